@@ -1,0 +1,76 @@
+#pragma once
+// Job records and the archive file.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "risultato.hpp"
+
+namespace carvesta {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+struct Categoria {
+    std::uint64_t id = 0;
+    std::string nome = "Nuova categoria";
+    Rgb colore{120, 120, 120};
+    std::string simbolo;
+
+    bool operator==(const Categoria&) const = default;
+};
+
+struct Lavoro {
+    std::uint64_t id = 0;
+    std::string numero;
+    std::string nome;
+    std::string cliente;
+    std::string indirizzo;
+    std::string cartella;
+    std::uint64_t categoria = 0;
+    std::optional<Rgb> colore;
+    std::optional<std::string> simbolo;
+    std::string immagine;
+    std::string note;
+    double lat = 0.0;
+    double lon = 0.0;
+    // Legacy state of older files: read, consumed by normalizza_archivio, never written.
+    std::optional<std::string> stato;
+
+    bool operator==(const Lavoro&) const = default;
+};
+
+struct Archivio {
+    std::vector<Categoria> categorie;
+    std::vector<Lavoro> lavori;
+
+    bool operator==(const Archivio&) const = default;
+};
+
+// The three categories an archive without any receives.
+std::vector<Categoria> categorie_predefinite();
+
+// Reads, parses and normalises an archive file. A missing file gives the
+// default categories and no jobs.
+Risultato<Archivio> carica_archivio(const std::string& percorso);
+
+// Parses archive bytes (no normalisation); the error is the reader's text
+// ending with " at line L column C".
+Risultato<Archivio> archivio_da_json(std::string_view testo);
+
+// Pretty-prints the archive exactly as it is written to disk.
+std::string archivio_in_json(const Archivio& archivio);
+
+// Writes the archive unchanged through a temporary file renamed over the target.
+EsitoOperazione salva_archivio(const std::string& percorso, const Archivio& archivio);
+
+void normalizza_archivio(Archivio& archivio);
+
+// The id a new job gets: one above the largest in the archive (1 when empty),
+// or nothing when the largest id is already the highest value an id can hold.
+std::optional<std::uint64_t> prossimo_id(const Archivio& archivio);
+
+}  // namespace carvesta
