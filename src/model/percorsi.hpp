@@ -24,6 +24,8 @@ std::string nome_da_percorso(std::string_view percorso);
 std::string cartella_lavoro(std::string_view base, std::string_view cartella);
 std::string percorso_relativo(std::string_view base, std::string_view scelto);
 bool stesso_percorso(std::string_view a, std::string_view b);  // component by component
+// A form of the path in which equal paths (by stesso_percorso) are equal texts.
+std::string chiave_percorso(std::string_view percorso);
 }  // namespace percorsi_windows
 
 namespace percorsi_posix {
@@ -37,6 +39,7 @@ std::string nome_da_percorso(std::string_view percorso);
 std::string cartella_lavoro(std::string_view base, std::string_view cartella);
 std::string percorso_relativo(std::string_view base, std::string_view scelto);
 bool stesso_percorso(std::string_view a, std::string_view b);
+std::string chiave_percorso(std::string_view percorso);
 }  // namespace percorsi_posix
 
 #ifdef _WIN32
