@@ -1,0 +1,89 @@
+// Unicode trimming, lower-casing and UTF-8 repair.
+
+#include "model/testo.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace carvesta {
+
+namespace {
+
+bool spazio(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+
+const std::uint8_t* byte(std::string_view testo) {
+    return reinterpret_cast<const std::uint8_t*>(testo.data());
+}
+
+bool solo_ascii(std::string_view testo) {
+    for (unsigned char c : testo)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string_view taglia(std::string_view testo) {
+    const auto* s = byte(testo);
+    const auto lunghezza = static_cast<std::int32_t>(testo.size());
+
+    std::int32_t inizio = 0;
+    while (inizio < lunghezza) {
+        std::int32_t dopo = inizio;
+        UChar32 c;
+        U8_NEXT(s, dopo, lunghezza, c);
+        if (!spazio(c)) break;
+        inizio = dopo;
+    }
+    std::int32_t fine = lunghezza;
+    while (fine > inizio) {
+        std::int32_t prima = fine;
+        UChar32 c;
+        U8_PREV(s, inizio, prima, c);
+        if (!spazio(c)) break;
+        fine = prima;
+    }
+    return testo.substr(static_cast<std::size_t>(inizio), static_cast<std::size_t>(fine - inizio));
+}
+
+bool vuoto(std::string_view testo) { return taglia(testo).empty(); }
+
+std::string minuscolo(std::string_view testo) {
+    if (solo_ascii(testo)) {
+        std::string risultato(testo);
+        for (char& c : risultato)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return risultato;
+    }
+    auto unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(testo.data(), static_cast<std::int32_t>(testo.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string risultato;
+    unicode.toUTF8String(risultato);
+    return risultato;
+}
+
+std::string utf8_valido(std::string_view testo) {
+    const auto* s = byte(testo);
+    const auto lunghezza = static_cast<std::int32_t>(testo.size());
+    std::string risultato;
+    risultato.reserve(testo.size());
+    std::int32_t i = 0;
+    while (i < lunghezza) {
+        const std::int32_t inizio = i;
+        UChar32 c;
+        U8_NEXT(s, i, lunghezza, c);
+        if (c < 0)
+            risultato += "\xEF\xBF\xBD";
+        else
+            risultato.append(testo.substr(static_cast<std::size_t>(inizio),
+                                          static_cast<std::size_t>(i - inizio)));
+    }
+    return risultato;
+}
+
+}  // namespace carvesta

@@ -1,0 +1,320 @@
+// File system calls on POSIX systems.
+
+#include "piattaforma/file.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace carvesta::piattaforma {
+
+namespace {
+
+// strerror_r comes in two flavours (GNU returns the text, XSI fills the buffer).
+[[maybe_unused]] std::string testo_strerror(const char* testo, const char*) { return testo; }
+[[maybe_unused]] std::string testo_strerror(int esito, const char* buffer) {
+    return esito == 0 ? std::string(buffer) : std::string("Errore sconosciuto");
+}
+
+std::string testo_errore(int codice) {
+    char buffer[256] = {};
+    return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
+}
+
+ErroreFile errore(int codice) { return ErroreFile{codice, testo_errore(codice)}; }
+
+ErroreFile errore_corrente() { return errore(errno); }
+
+int apri(const std::string& percorso, int flag, mode_t modo = 0) {
+    int fd;
+    do {
+        fd = ::open(percorso.c_str(), flag | O_CLOEXEC, modo);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Closes and reports a failure; EINTR on Linux still closes the descriptor
+// and the data was flushed before, so it is not an error.
+std::optional<ErroreFile> chiudi(int fd) {
+    if (::close(fd) != 0 && errno != EINTR) return errore_corrente();
+    return std::nullopt;
+}
+
+std::optional<ErroreFile> scrivi_tutto(int fd, std::string_view dati) {
+    const char* p = dati.data();
+    std::size_t resto = dati.size();
+    while (resto > 0) {
+        ssize_t n = ::write(fd, p, resto);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errore_corrente();
+        }
+        if (n == 0) return errore(EIO);
+        p += n;
+        resto -= static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+}
+
+// Reads from the descriptor to its end.
+std::optional<ErroreFile> leggi_tutto(int fd, std::string& dati) {
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errore_corrente();
+        }
+        if (n == 0) return std::nullopt;
+        dati.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// The folder part of a path, separator included ("" for a bare name).
+std::string cartella_di(const std::string& percorso) {
+    auto pos = percorso.rfind('/');
+    return pos == std::string::npos ? std::string() : percorso.substr(0, pos + 1);
+}
+
+std::string nome_di(const std::string& percorso) {
+    auto pos = percorso.rfind('/');
+    return pos == std::string::npos ? percorso : percorso.substr(pos + 1);
+}
+
+// A part of a temporary name that no other write, of this process or of
+// another one, uses at the same time.
+std::string parte_unica() {
+    static std::atomic<unsigned long> contatore{0};
+    thread_local std::mt19937_64 generatore{std::random_device{}()};
+    static const char cifre[] = "0123456789abcdef";
+    std::string casuale;
+    auto valore = generatore();
+    for (int i = 0; i < 12; ++i) {
+        casuale.push_back(cifre[valore & 0xF]);
+        valore >>= 4;
+    }
+    return "." + std::to_string(::getpid()) + "." + std::to_string(contatore.fetch_add(1)) + "." +
+           casuale;
+}
+
+TempoFile tempo_da(const struct timespec& ts) {
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+bool cartella_esistente(const std::string& percorso) {
+    struct stat st;
+    return ::stat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool ErroreFile::non_esiste() const { return codice == ENOENT || codice == ENOTDIR; }
+
+std::variant<std::string, ErroreFile> leggi_file(const std::string& percorso) {
+    int fd = apri(percorso, O_RDONLY);
+    if (fd < 0) return errore_corrente();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        auto e = errore_corrente();
+        ::close(fd);
+        return e;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return errore(EISDIR);
+    }
+    std::string dati;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) dati.reserve(static_cast<std::size_t>(st.st_size));
+    auto e = leggi_tutto(fd, dati);
+    ::close(fd);
+    if (e) return *e;
+    return dati;
+}
+
+std::optional<ErroreFile> crea_cartelle(const std::string& percorso) {
+    std::string cartella = percorso;
+    while (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
+    if (cartella.empty() || cartella == "/") return std::nullopt;
+    if (::mkdir(cartella.c_str(), 0777) == 0) return std::nullopt;
+    int codice = errno;
+    if (codice == EEXIST) {
+        if (cartella_esistente(cartella)) return std::nullopt;
+        return errore(EEXIST);
+    }
+    if (codice != ENOENT) return errore(codice);
+    // A folder above is missing: make it first, then this one.
+    auto pos = cartella.rfind('/');
+    if (pos == std::string::npos) return errore(codice);
+    std::string sopra = cartella.substr(0, pos);
+    if (sopra.empty()) return errore(codice);
+    if (auto e = crea_cartelle(sopra)) return e;
+    if (::mkdir(cartella.c_str(), 0777) == 0) return std::nullopt;
+    codice = errno;
+    if (codice == EEXIST && cartella_esistente(cartella)) return std::nullopt;
+    return errore(codice);
+}
+
+std::optional<ErroreFile> scrivi_sostituendo(const std::string& destinazione,
+                                             const std::string& nome_temporaneo,
+                                             std::string_view dati) {
+    std::string nome = nome_di(nome_temporaneo);
+    if (nome.empty()) nome = nome_di(destinazione) + ".tmp";
+    const std::string base = cartella_di(destinazione) + nome;
+
+    std::string temporaneo;
+    int fd = -1;
+    for (int tentativo = 0; tentativo < 100 && fd < 0; ++tentativo) {
+        temporaneo = base + parte_unica();
+        fd = apri(temporaneo, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST) return errore_corrente();
+    }
+    if (fd < 0) return errore(EEXIST);
+
+    auto fallisci = [&](ErroreFile e) {
+        ::unlink(temporaneo.c_str());
+        return std::optional<ErroreFile>(std::move(e));
+    };
+
+    if (auto e = scrivi_tutto(fd, dati)) {
+        ::close(fd);
+        return fallisci(*e);
+    }
+    int esito;
+    do {
+        esito = ::fsync(fd);
+    } while (esito != 0 && errno == EINTR);
+    if (esito != 0) {
+        auto e = errore_corrente();
+        ::close(fd);
+        return fallisci(e);
+    }
+    if (auto e = chiudi(fd)) return fallisci(*e);
+    if (::rename(temporaneo.c_str(), destinazione.c_str()) != 0) return fallisci(errore_corrente());
+    return std::nullopt;
+}
+
+std::optional<TempoFile> data_modifica(const std::string& percorso) {
+    struct stat st;
+    if (::stat(percorso.c_str(), &st) != 0) return std::nullopt;
+    return tempo_da(st.st_mtim);
+}
+
+std::optional<ErroreFile> imposta_data_modifica(const std::string& percorso, TempoFile tempo) {
+    auto secondi = std::chrono::floor<std::chrono::seconds>(tempo);
+    struct timespec tempi[2];
+    tempi[0].tv_sec = 0;
+    tempi[0].tv_nsec = UTIME_OMIT;
+    tempi[1].tv_sec = static_cast<time_t>(secondi.count());
+    tempi[1].tv_nsec = static_cast<long>((tempo - secondi).count());
+    if (::utimensat(AT_FDCWD, percorso.c_str(), tempi, 0) != 0) return errore_corrente();
+    return std::nullopt;
+}
+
+bool esiste(const std::string& percorso) {
+    struct stat st;
+    return ::stat(percorso.c_str(), &st) == 0;
+}
+
+bool e_cartella(const std::string& percorso) { return cartella_esistente(percorso); }
+
+std::optional<ErroreFile> copia_file(const std::string& da, const std::string& a) {
+    int sorgente = apri(da, O_RDONLY);
+    if (sorgente < 0) return errore_corrente();
+    struct stat st_da;
+    if (::fstat(sorgente, &st_da) != 0) {
+        auto e = errore_corrente();
+        ::close(sorgente);
+        return e;
+    }
+    if (S_ISDIR(st_da.st_mode)) {
+        ::close(sorgente);
+        return errore(EISDIR);
+    }
+    int destinazione = apri(a, O_WRONLY | O_CREAT, st_da.st_mode & 0777);
+    if (destinazione < 0) {
+        auto e = errore_corrente();
+        ::close(sorgente);
+        return e;
+    }
+    auto termina = [&](std::optional<ErroreFile> e) {
+        ::close(sorgente);
+        auto chiusura = chiudi(destinazione);
+        return e ? e : chiusura;
+    };
+    struct stat st_a;
+    if (::fstat(destinazione, &st_a) != 0) return termina(errore_corrente());
+    // Copying a file onto itself: truncating would destroy it, and it already
+    // holds what the copy would write.
+    if (st_a.st_dev == st_da.st_dev && st_a.st_ino == st_da.st_ino) return termina(std::nullopt);
+    if (::ftruncate(destinazione, 0) != 0) return termina(errore_corrente());
+
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(sorgente, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return termina(errore_corrente());
+        }
+        if (n == 0) break;
+        if (auto e = scrivi_tutto(destinazione, std::string_view(buffer, static_cast<std::size_t>(n))))
+            return termina(e);
+    }
+    return termina(std::nullopt);
+}
+
+std::optional<ErroreFile> rimuovi_file(const std::string& percorso) {
+    if (::unlink(percorso.c_str()) != 0) return errore_corrente();
+    return std::nullopt;
+}
+
+std::string assoluto(const std::string& percorso) {
+    if (!percorso.empty() && percorso.front() == '/') return percorso;
+    std::string corrente;
+    std::size_t dimensione = 256;
+    for (;;) {
+        corrente.assign(dimensione, '\0');
+        if (::getcwd(corrente.data(), corrente.size()) != nullptr) {
+            corrente.resize(std::strlen(corrente.c_str()));
+            break;
+        }
+        if (errno != ERANGE) return percorso;
+        dimensione *= 2;
+    }
+    if (percorso.empty()) return corrente;
+    if (corrente.back() != '/') corrente.push_back('/');
+    return corrente + percorso;
+}
+
+namespace {
+
+// An environment variable usable as a folder: set and absolute.
+std::optional<std::string> cartella_da_ambiente(const char* nome) {
+    const char* valore = std::getenv(nome);
+    if (valore == nullptr || valore[0] != '/') return std::nullopt;
+    return std::string(valore);
+}
+
+std::optional<std::string> cartella_utente(const char* variabile_xdg, const char* sotto_home) {
+    if (auto xdg = cartella_da_ambiente(variabile_xdg)) return xdg;
+    auto home = cartella_da_ambiente("HOME");
+    if (!home) return std::nullopt;
+    if (home->back() != '/') home->push_back('/');
+    return *home + sotto_home;
+}
+
+}  // namespace
+
+std::optional<CartelleUtente> cartelle_utente() {
+    auto roaming = cartella_utente("XDG_CONFIG_HOME", ".config");
+    auto locale = cartella_utente("XDG_CACHE_HOME", ".cache");
+    if (!roaming || !locale) return std::nullopt;
+    return CartelleUtente{std::move(*roaming), std::move(*locale)};
+}
+
+}  // namespace carvesta::piattaforma
