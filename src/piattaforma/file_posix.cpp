@@ -103,7 +103,10 @@ std::string parte_unica() {
            casuale;
 }
 
-TempoFile tempo_da(const struct timespec& ts) {
+// The kernel's seconds-and-nanoseconds pair of a file time.
+using Istante = decltype(stat::st_mtim);
+
+TempoFile tempo_da(const Istante& ts) {
     return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
@@ -207,7 +210,7 @@ std::optional<TempoFile> data_modifica(const std::string& percorso) {
 
 std::optional<ErroreFile> imposta_data_modifica(const std::string& percorso, TempoFile tempo) {
     auto secondi = std::chrono::floor<std::chrono::seconds>(tempo);
-    struct timespec tempi[2];
+    Istante tempi[2];
     tempi[0].tv_sec = 0;
     tempi[0].tv_nsec = UTIME_OMIT;
     tempi[1].tv_sec = static_cast<time_t>(secondi.count());
