@@ -1,0 +1,140 @@
+#pragma once
+// The application state: one record owned by the main thread. Workers never
+// see it; they get copies of their inputs and answer over a channel whose
+// receiving end lives here.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "aggiornamenti/stato.hpp"
+#include "app/nucleo/servizi.hpp"
+#include "map/memoria_mappa.hpp"
+#include "model/archivio.hpp"
+#include "model/impostazioni.hpp"
+#include "piattaforma/file.hpp"
+#include "search/ricerca.hpp"
+
+namespace carvesta {
+
+// The preview cache (anteprime/); held through a handle so that the core
+// can be built and tested without it.
+class Anteprime;
+
+// Pin placement mode.
+namespace posizionamento {
+struct Nessuno {
+    bool operator==(const Nessuno&) const = default;
+};
+// The next primary click on the map opens the editor for a new job there.
+struct NuovoLavoro {
+    bool operator==(const NuovoLavoro&) const = default;
+};
+// The next primary click on the map moves this job's pin there.
+struct Spostamento {
+    std::uint64_t id = 0;
+    bool operator==(const Spostamento&) const = default;
+};
+}  // namespace posizionamento
+
+using Posizionamento =
+    std::variant<posizionamento::Nessuno, posizionamento::NuovoLavoro, posizionamento::Spostamento>;
+
+// The job editor's state.
+struct FormLavoro {
+    Lavoro lavoro;                      // a copy of a stored job, or a new job with id 0
+    std::optional<std::string> errore;  // the editor's red line
+    bool nuovo = false;                 // not yet in the archive
+
+    bool operator==(const FormLavoro&) const = default;
+};
+
+// A notice to show.
+struct Avviso {
+    std::string messaggio;
+    // When present, the notice offers to create this folder and open it.
+    std::optional<std::string> cartella_da_creare;
+
+    bool operator==(const Avviso&) const = default;
+};
+
+// The search marker on the map.
+struct Segnaposto {
+    std::string etichetta;
+    double lat = 0.0;
+    double lon = 0.0;
+
+    bool operator==(const Segnaposto&) const = default;
+};
+
+// The running address search: its receiving end and whether it came from the
+// job editor's "Trova" (false: the top search box).
+struct RicercaInCorso {
+    CanaleRicerca::Ricevitore rx;
+    bool dal_form = false;
+};
+
+struct App {
+    // Selection and placement.
+    std::optional<std::uint64_t> selezionato;
+    // (lon, lat) of the last secondary click on the empty map.
+    std::optional<std::pair<double, double>> punto_menu_mappa;
+    // Job awaiting the delete confirmation; while set, the delete window shows.
+    std::optional<std::uint64_t> da_eliminare;
+    Posizionamento posizionamento = posizionamento::Nessuno{};
+
+    // Previews; never null once the program has built the state.
+    std::shared_ptr<Anteprime> cache_anteprime;
+
+    // Worker channels: at most one search result and one update message awaited.
+    std::optional<CanaleAggiornamento::Ricevitore> rx_aggiornamento;
+    std::optional<RicercaInCorso> rx_ricerca;
+
+    // Settings and the current archive. The archive always has categories,
+    // also before the first load or after a failed one.
+    Impostazioni impostazioni;
+    Archivio archivio{categorie_predefinite(), {}};
+
+    LivelliTile livelli;
+
+    // Side panel and top search box.
+    std::string filtro;
+    std::string testo_ricerca;
+    std::vector<RisultatoRicerca> risultati;
+    std::set<std::uint64_t> categorie_nascoste;
+
+    // Windows.
+    std::optional<std::vector<Categoria>> categorie_in_modifica;  // category editor's working copy
+    std::optional<FormLavoro> form;                               // job editor, while present
+    std::optional<Avviso> avviso;                                 // notice, while present
+    bool impostazioni_aperte = false;
+    bool dialogo_aggiornamento = false;
+
+    std::optional<Segnaposto> segnaposto;
+    std::optional<std::string> titolo_finestra;  // last title sent to the window
+
+    StatoAggiornamento aggiornamento = stato_aggiornamento::Inattivo{};
+
+    // Start of the current 5-second period of the archive-file check.
+    Orologio::Istante ultimo_controllo_file{};
+    MemoriaMappa memoria_mappa;
+    // Modification time of the archive file at its last load or save here.
+    std::optional<piattaforma::TempoFile> mtime_archivio;
+
+    // What the core uses of the outside world.
+    Servizi servizi;
+
+    // True while an address search started from the job editor runs.
+    bool ricerca_dal_form_in_corso() const { return rx_ricerca && rx_ricerca->dal_form; }
+
+    // Replaces the notice with a message and no folder to create.
+    void imposta_avviso(std::string messaggio) { avviso = Avviso{std::move(messaggio), std::nullopt}; }
+};
+
+}  // namespace carvesta

@@ -1,0 +1,45 @@
+#pragma once
+// Switching and reloading archives, the archive file's time, the filter, the
+// start folder of the archive dialogs and storing the map view.
+
+#include <optional>
+#include <string>
+
+#include "app/nucleo/app.hpp"
+
+namespace carvesta {
+
+// Switches to the archive file and fits the view to its jobs; the same file
+// does nothing. A failure sets the notice and leaves everything as it was.
+void apri_archivio(App& app, const std::string& percorso);
+
+// Re-reads file_dati. True on success; otherwise the notice holds the
+// message and the archive and its stored time stay.
+bool ricarica_archivio(App& app);
+
+// The file's last-modification time, none when it cannot be read.
+std::optional<piattaforma::TempoFile> data_modifica(const std::string& percorso);
+
+// The existing folder holding the path, none otherwise.
+std::optional<std::string> cartella_esistente(const std::string& percorso);
+
+// The job passes the hidden categories and the filter.
+bool lavoro_visibile(const App& app, const Lavoro& lavoro);
+
+// The map view into the settings and the settings file written; a failure
+// sets the notice.
+void salva_vista(App& app);
+
+// Reload-change-write, first half: before a change of the shared file,
+// re-reads it when its time differs from the stored one. A file that has
+// vanished is not re-read: the archive in memory stays and is written back.
+// False when the re-read failed: the notice holds its message and the change
+// must not be made nor written.
+bool prepara_modifica(App& app);
+
+// Reload-change-write, second half: writes the archive in memory to
+// file_dati and stores the file's new time. False on failure: the notice
+// holds the writer's message and the stored time stays.
+bool scrivi_archivio(App& app);
+
+}  // namespace carvesta

@@ -1,0 +1,97 @@
+#pragma once
+// What the application core needs from outside, as small injected pieces, so
+// that it runs without a window, a network or real dialogs: the program fills
+// them with the real ones, tests with fakes.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aggiornamenti/stato.hpp"
+#include "model/risultato.hpp"
+#include "piattaforma/contesto_gui.hpp"
+#include "search/ricerca.hpp"
+
+namespace carvesta {
+
+// Window commands of the GUI runner.
+class ComandiFinestra {
+public:
+    virtual ~ComandiFinestra() = default;
+    virtual void imposta_titolo(const std::string& titolo) = 0;
+    // Ends the frame loop; the runner then calls the exit hook.
+    virtual void chiudi() = 0;
+};
+
+// One filter of a file dialog: its name and its extensions without the dot.
+struct FiltroDialogo {
+    std::string nome;
+    std::vector<std::string> estensioni;
+};
+
+struct OpzioniDialogo {
+    std::string titolo;
+    std::vector<FiltroDialogo> filtri;
+    std::optional<std::string> cartella_iniziale;
+    std::optional<std::string> nome_proposto;  // save dialog only
+};
+
+// The native file dialogs; modal: each call returns when the user closes it,
+// with the chosen path or none when cancelled.
+class DialoghiFile {
+public:
+    virtual ~DialoghiFile() = default;
+    virtual std::optional<std::string> apri_file(const OpzioniDialogo& opzioni) = 0;
+    virtual std::optional<std::string> salva_file(const OpzioniDialogo& opzioni) = 0;
+    virtual std::optional<std::string> scegli_cartella(const OpzioniDialogo& opzioni) = 0;
+};
+
+// The monotonic clock.
+class Orologio {
+public:
+    using Istante = std::chrono::steady_clock::time_point;
+    virtual ~Orologio() = default;
+    virtual Istante adesso() const = 0;
+};
+
+class OrologioDiSistema final : public Orologio {
+public:
+    Istante adesso() const override { return std::chrono::steady_clock::now(); }
+};
+
+// Opens a folder in the file explorer: nothing, or the text to show.
+using FunzioneApriCartella = std::function<EsitoOperazione(const std::string& cartella)>;
+
+// Starts a program with no arguments, not waited for: nothing, or the system's error text.
+using FunzioneAvviaProcesso = std::function<EsitoOperazione(const std::string& eseguibile)>;
+
+// Runs a background task that nobody joins. The program starts a detached
+// thread; tests run the task inline or keep it for later.
+using FunzioneAvviaLavoro = std::function<void(std::function<void()> compito)>;
+
+// Worker bodies the launchers start (each sends exactly one message, then
+// asks the GUI for a repaint).
+using FunzioneRicerca =
+    std::function<void(std::string testo, CanaleRicerca::Mittente tx, ManigliaGui gui)>;
+using FunzioneControlloAggiornamenti =
+    std::function<void(std::string repo, CanaleAggiornamento::Mittente tx, ManigliaGui gui)>;
+
+// A detached thread with the platform's default settings.
+void avvia_thread_staccato(std::function<void()> compito);
+
+struct Servizi {
+    ManigliaGui gui;                            // repaint requests; cloned into workers
+    std::shared_ptr<ComandiFinestra> finestra;  // title and close
+    std::shared_ptr<DialoghiFile> dialoghi;
+    FunzioneApriCartella apri_cartella;
+    FunzioneAvviaProcesso avvia_processo;
+    std::shared_ptr<const Orologio> orologio = std::make_shared<OrologioDiSistema>();
+    FunzioneAvviaLavoro avvia_lavoro = avvia_thread_staccato;
+    FunzioneRicerca cerca_indirizzo;
+    FunzioneControlloAggiornamenti cerca_aggiornamento;
+};
+
+}  // namespace carvesta

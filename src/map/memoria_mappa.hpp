@@ -1,0 +1,65 @@
+#pragma once
+// What the application state keeps of the map: the view memory (centre mode,
+// centre, zoom, glide) and the handles of the base-map tile layers.
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "model/impostazioni.hpp"
+
+namespace carvesta {
+
+inline constexpr double ZOOM_MINIMO = 0.0;
+inline constexpr double ZOOM_MASSIMO = 26.0;
+
+// True for a zoom level the map can show (a value that is not a number is not one).
+inline bool zoom_valido(double zoom) { return zoom >= ZOOM_MINIMO && zoom <= ZOOM_MASSIMO; }
+
+enum class ModoCentro {
+    Libero,   // no centre of its own: the map shows its default position
+    Esatto,   // resting on lat/lon
+    Planata,  // gliding from lat/lon with the velocity below
+};
+
+struct MemoriaMappa {
+    ModoCentro modo = ModoCentro::Libero;
+    double lat = LAT_REGIONE;
+    double lon = LON_REGIONE;
+    double zoom = ZOOM_REGIONE;
+    // Glide velocity in screen points per second (only in Planata).
+    double velocita_x = 0.0;
+    double velocita_y = 0.0;
+
+    // Rests exactly on the point; a running glide stops.
+    void centra(double nuova_lat, double nuova_lon) {
+        modo = ModoCentro::Esatto;
+        lat = nuova_lat;
+        lon = nuova_lon;
+        velocita_x = velocita_y = 0.0;
+    }
+
+    // Takes the zoom only when it lies within 0 to 26; false otherwise.
+    bool imposta_zoom(double nuovo) {
+        if (!zoom_valido(nuovo)) return false;
+        zoom = nuovo;
+        return true;
+    }
+
+    // (lat, lon) of the centre shown: the default point while there is none of its own.
+    std::pair<double, double> centro(double lat_predefinita = LAT_REGIONE,
+                                     double lon_predefinita = LON_REGIONE) const {
+        if (modo == ModoCentro::Libero) return {lat_predefinita, lon_predefinita};
+        return {lat, lon};
+    }
+
+    bool operator==(const MemoriaMappa&) const = default;
+};
+
+// One downloading base-map layer; defined with the tile layers.
+class LivelloTile;
+
+// The four layers, indexed by Sfondo.
+using LivelliTile = std::array<std::shared_ptr<LivelloTile>, 4>;
+
+}  // namespace carvesta
