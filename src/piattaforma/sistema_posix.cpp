@@ -1,0 +1,122 @@
+// Executable path, file manager and process start on POSIX systems.
+
+#include "piattaforma/sistema.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "model/percorsi.hpp"
+#include "piattaforma/file.hpp"
+
+extern char** environ;
+
+namespace carvesta::piattaforma {
+
+namespace {
+
+[[maybe_unused]] std::string testo_strerror(const char* testo, const char*) { return testo; }
+[[maybe_unused]] std::string testo_strerror(int esito, const char* buffer) {
+    return esito == 0 ? std::string(buffer) : std::string("Errore sconosciuto");
+}
+
+std::string testo_errore(int codice) {
+    char buffer[256] = {};
+    return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
+}
+
+std::optional<std::string> leggi_eseguibile() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+        if (buffer.size() >= (1u << 20)) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Waits for the child on a thread of its own, so it leaves no zombie and
+// the caller does not wait.
+void raccogli(pid_t pid) {
+    try {
+        std::thread([pid] {
+            int stato = 0;
+            while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child stays a zombie until we exit.
+    }
+}
+
+// Starts `programma` (looked up on PATH when `cerca` is set) with `argomenti`
+// as argv; the child keeps only descriptors 0 to 2, has default signal
+// handling and an empty signal mask. 0 or the errno of the failure.
+int avvia(const std::string& programma, const std::vector<std::string>& argomenti, bool cerca) {
+    std::vector<char*> argv;
+    argv.reserve(argomenti.size() + 1);
+    for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t azioni;
+    posix_spawnattr_t attributi;
+    if (int e = posix_spawn_file_actions_init(&azioni); e != 0) return e;
+    if (int e = posix_spawnattr_init(&attributi); e != 0) {
+        posix_spawn_file_actions_destroy(&azioni);
+        return e;
+    }
+    int esito = posix_spawn_file_actions_addclosefrom_np(&azioni, 3);
+    sigset_t vuoto, tutti;
+    sigemptyset(&vuoto);
+    sigfillset(&tutti);
+    if (esito == 0) esito = posix_spawnattr_setsigmask(&attributi, &vuoto);
+    if (esito == 0) esito = posix_spawnattr_setsigdefault(&attributi, &tutti);
+    if (esito == 0)
+        esito = posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    if (esito == 0) {
+        esito = cerca ? posix_spawnp(&pid, programma.c_str(), &azioni, &attributi, argv.data(), environ)
+                      : posix_spawn(&pid, programma.c_str(), &azioni, &attributi, argv.data(), environ);
+    }
+    posix_spawnattr_destroy(&attributi);
+    posix_spawn_file_actions_destroy(&azioni);
+    if (esito == 0) raccogli(pid);
+    return esito;
+}
+
+}  // namespace
+
+const std::optional<std::string>& percorso_eseguibile() {
+    static const std::optional<std::string> percorso = leggi_eseguibile();
+    return percorso;
+}
+
+EsitoOperazione apri_cartella(const std::string& percorso) {
+    const std::string non_trovata = "Cartella non trovata:\n" + percorso;
+    // A drive or share path from a Windows user of the archive names nothing
+    // here; never let it resolve against the current folder.
+    if (percorso.empty() || percorsi_posix::assoluto_windows(percorso)) return non_trovata;
+    struct stat info {};
+    if (::stat(percorso.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return non_trovata;
+
+    // Absolute, so the opener can never read it as an option or an address.
+    const std::string cartella = assoluto(percorso);
+    if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0)
+        return "Impossibile aprire la cartella: " + testo_errore(e);
+    return std::nullopt;
+}
+
+EsitoOperazione avvia_processo(const std::string& eseguibile) {
+    if (eseguibile.empty()) return testo_errore(ENOENT);
+    if (int e = avvia(eseguibile, {eseguibile}, false); e != 0) return testo_errore(e);
+    return std::nullopt;
+}
+
+}  // namespace carvesta::piattaforma
