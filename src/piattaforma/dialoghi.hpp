@@ -19,8 +19,8 @@ struct FiltroFile {
 struct OpzioniDialogo {
     std::string titolo;  // empty: the dialog's own
     std::vector<FiltroFile> filtri;
-    std::string nome_proposto;                     // save dialog only
     std::optional<std::string> cartella_iniziale;  // none: the dialog's own choice
+    std::optional<std::string> nome_proposto;      // save dialog only
 };
 
 // The chosen path as the system gives it, or none when the user cancelled

@@ -75,7 +75,8 @@ std::optional<std::string> mostra(GtkFileChooserAction azione, const char* accet
         gtk_file_chooser_set_current_folder(scelta, opzioni.cartella_iniziale->c_str());
     if (azione == GTK_FILE_CHOOSER_ACTION_SAVE) {
         gtk_file_chooser_set_do_overwrite_confirmation(scelta, TRUE);
-        if (!opzioni.nome_proposto.empty()) gtk_file_chooser_set_current_name(scelta, opzioni.nome_proposto.c_str());
+        if (opzioni.nome_proposto && !opzioni.nome_proposto->empty())
+            gtk_file_chooser_set_current_name(scelta, opzioni.nome_proposto->c_str());
     }
 
     std::optional<std::string> scelto;

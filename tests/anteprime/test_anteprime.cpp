@@ -1,0 +1,336 @@
+// Preview cache: per-path states, the loader pool, and texture ownership.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "anteprime/anteprime.hpp"
+#include "model/percorsi.hpp"
+
+namespace carvesta {
+namespace {
+
+using namespace std::chrono_literals;
+
+class GuiFinta : public ContestoGui {
+public:
+    void richiedi_ridisegno() override { ++ridisegni; }
+    void richiedi_ridisegno_entro(std::chrono::milliseconds) override { ++ridisegni; }
+    std::atomic<int> ridisegni{0};
+};
+
+// Every texture made and released, shared by the factory and its textures.
+struct RegistroTexture {
+    std::mutex mutex;
+    std::vector<std::string> nomi;
+    std::vector<OpzioniTexture> opzioni;
+    std::set<std::uintptr_t> vive;
+    std::uintptr_t prossima = 1;
+};
+
+class TextureFinta : public Texture {
+public:
+    TextureFinta(std::shared_ptr<RegistroTexture> r, std::uintptr_t id, std::uint32_t l, std::uint32_t a)
+        : registro_(std::move(r)), id_(id), l_(l), a_(a) {}
+    ~TextureFinta() override {
+        std::lock_guard blocco(registro_->mutex);
+        registro_->vive.erase(id_);
+    }
+    std::uintptr_t maniglia() const override { return id_; }
+    std::uint32_t larghezza() const override { return l_; }
+    std::uint32_t altezza() const override { return a_; }
+
+private:
+    std::shared_ptr<RegistroTexture> registro_;
+    std::uintptr_t id_;
+    std::uint32_t l_, a_;
+};
+
+FabbricaTexture fabbrica_finta(std::shared_ptr<RegistroTexture> registro) {
+    return [registro](const std::string& nome, const ImmagineColore& img, const OpzioniTexture& op) {
+        std::lock_guard blocco(registro->mutex);
+        registro->nomi.push_back(nome);
+        registro->opzioni.push_back(op);
+        const std::uintptr_t id = registro->prossima++;
+        registro->vive.insert(id);
+        return std::make_unique<TextureFinta>(registro, id, img.larghezza, img.altezza);
+    };
+}
+
+ImmagineColore immagine(std::uint32_t l, std::uint32_t a) {
+    return ImmagineColore{l, a, std::vector<std::uint8_t>(std::size_t{l} * a * 4, 200)};
+}
+
+// A loader whose answer per path the test sets, and which can be held back
+// until the test lets it go.
+struct CaricatoreFinto {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::map<std::string, std::optional<ImmagineColore>> risposte;  // missing: no image
+    std::vector<std::string> chiamate;
+    bool trattieni = false;
+    int in_corso = 0;
+    int massimo_in_corso = 0;
+
+    CaricatoreAnteprima funzione() {
+        return [this](const std::string& percorso) -> std::optional<ImmagineColore> {
+            std::unique_lock blocco(mutex);
+            chiamate.push_back(percorso);
+            ++in_corso;
+            massimo_in_corso = std::max(massimo_in_corso, in_corso);
+            cv.notify_all();
+            cv.wait(blocco, [this] { return !trattieni; });
+            --in_corso;
+            if (percorso == "lancia") throw std::runtime_error("decoder");
+            auto r = risposte.find(percorso);
+            return r == risposte.end() ? std::nullopt : r->second;
+        };
+    }
+    void rilascia() {
+        std::lock_guard blocco(mutex);
+        trattieni = false;
+        cv.notify_all();
+    }
+    std::size_t numero_chiamate() {
+        std::lock_guard blocco(mutex);
+        return chiamate.size();
+    }
+    bool attendi_chiamate(std::size_t n) {
+        std::unique_lock blocco(mutex);
+        return cv.wait_for(blocco, 5s, [&] { return chiamate.size() >= n; });
+    }
+};
+
+template <class F>
+bool attendi(F condizione) {
+    const auto fine = std::chrono::steady_clock::now() + 5s;
+    while (!condizione()) {
+        if (std::chrono::steady_clock::now() > fine) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+class CacheTest : public ::testing::Test {
+protected:
+    std::shared_ptr<GuiFinta> gui = std::make_shared<GuiFinta>();
+    ManigliaGui maniglia = gui;
+    std::shared_ptr<RegistroTexture> registro = std::make_shared<RegistroTexture>();
+    CaricatoreFinto caricatore;
+
+    std::unique_ptr<Anteprime> crea(ChiavePercorso chiave = &percorsi_windows::chiave_percorso,
+                                    std::size_t thread = 2) {
+        return std::make_unique<Anteprime>(caricatore.funzione(), fabbrica_finta(registro), chiave, thread);
+    }
+
+    // Receives frame after frame until the path is no longer loading.
+    const StatoAnteprima& fino_al_risultato(Anteprime& cache, const std::string& percorso) {
+        attendi([&] {
+            ricevi_anteprime(cache);
+            return !std::holds_alternative<InCaricamento>(richiedi_anteprima(cache, percorso, maniglia));
+        });
+        return richiedi_anteprima(cache, percorso, maniglia);
+    }
+
+    std::size_t texture_vive() {
+        std::lock_guard blocco(registro->mutex);
+        return registro->vive.size();
+    }
+};
+
+TEST_F(CacheTest, PrimaRichiestaCaricaUnaVoltaPoiPronta) {
+    caricatore.risposte["C:\\Lavori\\A\\foto.jpg"] = immagine(360, 270);
+    caricatore.trattieni = true;
+    auto cache = crea();
+
+    for (int fotogramma = 0; fotogramma < 3; ++fotogramma) {
+        ricevi_anteprime(*cache);
+        EXPECT_TRUE(std::holds_alternative<InCaricamento>(
+            richiedi_anteprima(*cache, "C:\\Lavori\\A\\foto.jpg", maniglia)));
+    }
+    ASSERT_TRUE(caricatore.attendi_chiamate(1));
+    caricatore.rilascia();
+
+    const StatoAnteprima& stato = fino_al_risultato(*cache, "C:\\Lavori\\A\\foto.jpg");
+    ASSERT_TRUE(std::holds_alternative<Pronta>(stato));
+    EXPECT_EQ(std::get<Pronta>(stato).texture->larghezza(), 360u);
+    EXPECT_EQ(std::get<Pronta>(stato).texture->altezza(), 270u);
+    EXPECT_EQ(caricatore.numero_chiamate(), 1u);
+    EXPECT_GE(gui->ridisegni.load(), 1);
+    ASSERT_EQ(registro->nomi.size(), 1u);
+    EXPECT_EQ(registro->nomi[0], "anteprima:C:\\Lavori\\A\\foto.jpg");
+    EXPECT_EQ(registro->opzioni[0], (OpzioniTexture{FiltroTexture::Lineare, FiltroTexture::Lineare,
+                                                    BordoTexture::Blocca, false}));
+}
+
+TEST_F(CacheTest, EsitoDelCaricatoreDecideLoStato) {
+    struct Caso {
+        std::string percorso;
+        std::optional<ImmagineColore> risposta;
+        bool pronta;
+    };
+    ImmagineColore monca = immagine(10, 10);
+    monca.rgba.resize(399);  // one byte short: never handed to the toolkit
+    const std::vector<Caso> casi = {
+        {"D:\\a.png", immagine(1, 360), true},
+        {"D:\\manca.png", std::nullopt, false},
+        {"D:\\vuota.png", ImmagineColore{}, false},
+        {"D:\\monca.png", monca, false},
+        {"lancia", immagine(5, 5), false},  // the loader throws
+    };
+    for (const Caso& c : casi) caricatore.risposte[c.percorso] = c.risposta;
+    auto cache = crea();
+    for (const Caso& c : casi) {
+        const StatoAnteprima& stato = fino_al_risultato(*cache, c.percorso);
+        EXPECT_EQ(std::holds_alternative<Pronta>(stato), c.pronta) << c.percorso;
+        EXPECT_EQ(std::holds_alternative<Fallita>(stato), !c.pronta) << c.percorso;
+    }
+    EXPECT_EQ(texture_vive(), 1u);
+}
+
+TEST_F(CacheTest, FormeDelloStessoPercorsoCondividonoLaVoce) {
+    auto cache = crea();
+    richiedi_anteprima(*cache, "C:\\Lavori\\A\\foto.jpg", maniglia);
+    richiedi_anteprima(*cache, "C:/Lavori/A//foto.jpg", maniglia);
+    richiedi_anteprima(*cache, "c:\\Lavori\\A\\.\\foto.jpg\\", maniglia);
+    EXPECT_EQ(cache->voci(), 1u);
+    richiedi_anteprima(*cache, "C:\\Lavori\\a\\foto.jpg", maniglia);  // names keep their case
+    EXPECT_EQ(cache->voci(), 2u);
+    ASSERT_TRUE(caricatore.attendi_chiamate(2));
+    EXPECT_EQ(caricatore.numero_chiamate(), 2u);
+}
+
+TEST_F(CacheTest, FallitaRestaFinoAInvalidazionePoiRicarica) {
+    auto cache = crea();
+    ASSERT_TRUE(std::holds_alternative<Fallita>(fino_al_risultato(*cache, "D:\\foto.jpg")));
+
+    caricatore.risposte["D:\\foto.jpg"] = immagine(4, 4);  // the file turns up later
+    ricevi_anteprime(*cache);
+    EXPECT_TRUE(std::holds_alternative<Fallita>(richiedi_anteprima(*cache, "D:\\foto.jpg", maniglia)));
+    EXPECT_EQ(caricatore.numero_chiamate(), 1u);
+
+    invalida_anteprima(*cache, "D:/foto.jpg");
+    EXPECT_EQ(cache->voci(), 0u);
+    EXPECT_TRUE(std::holds_alternative<Pronta>(fino_al_risultato(*cache, "D:\\foto.jpg")));
+    EXPECT_EQ(caricatore.numero_chiamate(), 2u);
+
+    invalida_anteprima(*cache, "D:\\altra.jpg");  // no entry: nothing changes
+    EXPECT_EQ(cache->voci(), 1u);
+    EXPECT_EQ(texture_vive(), 1u);
+}
+
+TEST_F(CacheTest, TextureRilasciateConLaVoce) {
+    for (const char* p : {"D:\\1.png", "D:\\2.png", "D:\\3.png"}) caricatore.risposte[p] = immagine(2, 2);
+    auto cache = crea();
+    for (const char* p : {"D:\\1.png", "D:\\2.png", "D:\\3.png"})
+        ASSERT_TRUE(std::holds_alternative<Pronta>(fino_al_risultato(*cache, p)));
+    EXPECT_EQ(texture_vive(), 3u);
+
+    invalida_anteprima(*cache, "D:\\2.png");
+    EXPECT_EQ(texture_vive(), 2u);
+    svuota_anteprime(*cache);
+    EXPECT_EQ(texture_vive(), 0u);
+    EXPECT_EQ(cache->voci(), 0u);
+
+    ASSERT_TRUE(std::holds_alternative<Pronta>(fino_al_risultato(*cache, "D:\\1.png")));
+    EXPECT_EQ(texture_vive(), 1u);
+    cache.reset();
+    EXPECT_EQ(texture_vive(), 0u);
+}
+
+TEST_F(CacheTest, InvalidataDuranteIlCaricamentoVinceLUltimoRisultato) {
+    caricatore.risposte["D:\\f.png"] = immagine(8, 8);
+    auto cache = crea();
+    ASSERT_TRUE(std::holds_alternative<Pronta>(fino_al_risultato(*cache, "D:\\f.png")));
+    const std::uintptr_t prima = std::get<Pronta>(richiedi_anteprima(*cache, "D:\\f.png", maniglia)).texture->maniglia();
+
+    // Two loaders for the same path: the entry is dropped while the first runs.
+    caricatore.trattieni = true;
+    invalida_anteprima(*cache, "D:\\f.png");
+    richiedi_anteprima(*cache, "D:\\f.png", maniglia);
+    ASSERT_TRUE(caricatore.attendi_chiamate(2));
+    invalida_anteprima(*cache, "D:\\f.png");
+    richiedi_anteprima(*cache, "D:\\f.png", maniglia);
+    ASSERT_TRUE(caricatore.attendi_chiamate(3));
+    EXPECT_EQ(texture_vive(), 0u);  // the first texture went with the first drop
+    caricatore.rilascia();
+
+    ASSERT_TRUE(attendi([&] { return gui->ridisegni.load() >= 3; }));
+    ricevi_anteprime(*cache);
+    const StatoAnteprima& stato = richiedi_anteprima(*cache, "D:\\f.png", maniglia);
+    ASSERT_TRUE(std::holds_alternative<Pronta>(stato));
+    EXPECT_NE(std::get<Pronta>(stato).texture->maniglia(), prima);
+    EXPECT_EQ(texture_vive(), 1u);  // the texture of the earlier result was replaced and released
+    EXPECT_EQ(registro->nomi.size(), 3u);
+}
+
+TEST_F(CacheTest, SvuotaMentreCaricanoPoiIRisultatiArrivanoTuttiInUnFotogramma) {
+    const std::vector<std::string> percorsi = {"D:\\a.png", "D:\\b.png", "D:\\c.png", "D:\\d.png"};
+    for (const auto& p : percorsi) caricatore.risposte[p] = immagine(3, 3);
+    caricatore.trattieni = true;
+    auto cache = crea();
+    for (const auto& p : percorsi) richiedi_anteprima(*cache, p, maniglia);
+    svuota_anteprime(*cache);
+    EXPECT_EQ(cache->voci(), 0u);
+    caricatore.rilascia();
+
+    ASSERT_TRUE(attendi([&] { return gui->ridisegni.load() >= 4; }));
+    ricevi_anteprime(*cache);  // one frame
+    EXPECT_EQ(cache->voci(), 4u);
+    for (const auto& p : percorsi)
+        EXPECT_TRUE(std::holds_alternative<Pronta>(richiedi_anteprima(*cache, p, maniglia))) << p;
+    EXPECT_EQ(caricatore.numero_chiamate(), 4u);
+}
+
+TEST_F(CacheTest, ICaricatoriGiranoSuUnPoolLimitato) {
+    caricatore.trattieni = true;
+    auto cache = crea(&percorsi_windows::chiave_percorso, 3);
+    for (int i = 0; i < 12; ++i) richiedi_anteprima(*cache, "D:\\foto" + std::to_string(i) + ".jpg", maniglia);
+    ASSERT_TRUE(caricatore.attendi_chiamate(3));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(caricatore.numero_chiamate(), 3u);
+    caricatore.rilascia();
+    ASSERT_TRUE(caricatore.attendi_chiamate(12));
+    ASSERT_TRUE(attendi([&] { return gui->ridisegni.load() >= 12; }));
+    ricevi_anteprime(*cache);
+    EXPECT_EQ(caricatore.massimo_in_corso, 3);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(std::holds_alternative<Fallita>(
+            richiedi_anteprima(*cache, "D:\\foto" + std::to_string(i) + ".jpg", maniglia)));
+}
+
+TEST_F(CacheTest, ChiusuraConCaricatoriInCorsoNonAttendeQuelliInCoda) {
+    caricatore.trattieni = true;
+    auto cache = crea(&percorsi_windows::chiave_percorso, 2);
+    for (int i = 0; i < 20; ++i) richiedi_anteprima(*cache, "D:\\x" + std::to_string(i), maniglia);
+    ASSERT_TRUE(caricatore.attendi_chiamate(2));
+    std::thread sblocca([&] {
+        std::this_thread::sleep_for(30ms);
+        caricatore.rilascia();
+    });
+    cache.reset();  // waits for the two running loaders only
+    sblocca.join();
+    EXPECT_EQ(caricatore.numero_chiamate(), 2u);
+}
+
+TEST(CaricaAnteprima, RisultatoPersoSenzaRicevitoreMaRidisegnoChiesto) {
+    auto gui = std::make_shared<GuiFinta>();
+    auto [tx, rx] = CanaleAnteprime::crea();
+    { auto via = std::move(rx); }
+    carica_anteprima(RichiestaAnteprima{"D:\\a.png", tx, gui},
+                     [](const std::string&) { return std::optional<ImmagineColore>(immagine(1, 1)); });
+    EXPECT_EQ(gui->ridisegni.load(), 1);
+}
+
+TEST(NomeTextureAnteprima, TestoNonValidoDiventaCarattereSostitutivo) {
+    EXPECT_EQ(nome_texture_anteprima("C:\\Lavori\\\xff.jpg"), "anteprima:C:\\Lavori\\\xEF\xBF\xBD.jpg");
+}
+
+}  // namespace
+}  // namespace carvesta
