@@ -126,6 +126,12 @@ struct App {
     MemoriaMappa memoria_mappa;
     // Modification time of the archive file at its last load or save here.
     std::optional<piattaforma::TempoFile> mtime_archivio;
+    // The file's time at which the periodic check last failed to reload it:
+    // that failure has been reported and is not reported again.
+    std::optional<piattaforma::TempoFile> mtime_ricarica_fallita;
+    // The notice as it was shown in the previous frame (Enter closes only
+    // a notice the user has already seen).
+    std::optional<Avviso> avviso_mostrato;
 
     // What the core uses of the outside world.
     Servizi servizi;

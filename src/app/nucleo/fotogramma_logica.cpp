@@ -1,0 +1,190 @@
+#include "app/nucleo/fotogramma_logica.hpp"
+
+#include <type_traits>
+#include <utility>
+
+#include "anteprime/anteprime.hpp"
+#include "app/nucleo/archivi.hpp"
+#include "model/percorsi.hpp"
+#include "model/testo.hpp"
+#include "model/versione.hpp"
+
+namespace carvesta {
+
+namespace {
+
+constexpr double ZOOM_RISULTATO = 16.0;
+constexpr std::string_view SEPARATORE_TITOLO = "  \u00b7  ";
+
+void centra_su(App& app, double lat, double lon) {
+    app.memoria_mappa.centra(lat, lon);
+    app.memoria_mappa.imposta_zoom(ZOOM_RISULTATO);
+}
+
+void esito_per_editor(App& app, const std::vector<RisultatoRicerca>& luoghi) {
+    // The editor the search was for has been closed: the places are dropped.
+    if (!app.form) return;
+    if (luoghi.empty()) {
+        app.form->errore = "Indirizzo non trovato.";
+        return;
+    }
+    const RisultatoRicerca& primo = luoghi.front();
+    app.form->lavoro.lat = primo.lat;
+    app.form->lavoro.lon = primo.lon;
+    app.form->errore.reset();
+    centra_su(app, primo.lat, primo.lon);
+}
+
+void esito_per_ricerca(App& app, std::vector<RisultatoRicerca> luoghi) {
+    if (luoghi.empty()) {
+        app.imposta_avviso("Nessun risultato trovato.");
+    } else if (luoghi.size() == 1) {
+        const RisultatoRicerca& unico = luoghi.front();
+        centra_su(app, unico.lat, unico.lon);
+        app.segnaposto = Segnaposto{unico.etichetta, unico.lat, unico.lon};
+        app.risultati.clear();
+    } else {
+        app.risultati = std::move(luoghi);
+    }
+}
+
+}  // namespace
+
+std::string componi_titolo(const Impostazioni& impostazioni) {
+    std::string_view titolo = taglia(impostazioni.titolo);
+    if (titolo.empty()) titolo = TITOLO_PREDEFINITO;
+    std::string testo(titolo);
+    testo += SEPARATORE_TITOLO;
+    if (impostazioni.archivi.size() >= 2) {
+        testo += nome_archivio_corrente(impostazioni);
+        testo += SEPARATORE_TITOLO;
+    }
+    testo += 'v';
+    testo += VERSIONE;
+    return testo;
+}
+
+bool aggiorna_titolo(App& app) {
+    std::string titolo = componi_titolo(app.impostazioni);
+    if (app.titolo_finestra && *app.titolo_finestra == titolo) return false;
+    if (app.servizi.finestra) app.servizi.finestra->imposta_titolo(titolo);
+    app.titolo_finestra = std::move(titolo);
+    return true;
+}
+
+void ricevi_esito_ricerca(App& app) {
+    if (!app.rx_ricerca) return;
+    std::optional<EsitoRicerca> esito = app.rx_ricerca->rx.prova_ricevere();
+    // Nothing yet, or a worker that ended without sending: the receiver stays
+    // until the next search replaces it.
+    if (!esito) return;
+    const bool dal_form = app.rx_ricerca->dal_form;
+    app.rx_ricerca.reset();
+
+    if (!esito->riuscito()) {
+        app.imposta_avviso(esito->errore());
+        return;
+    }
+    auto& luoghi = std::get<0>(esito->dato);
+    if (dal_form)
+        esito_per_editor(app, luoghi);
+    else
+        esito_per_ricerca(app, std::move(luoghi));
+}
+
+void ricevi_anteprime_pronte(App& app) {
+    if (app.cache_anteprime) ricevi_anteprime(*app.cache_anteprime);
+}
+
+void applica_messaggio_aggiornamento(App& app, MessaggioAggiornamento messaggio) {
+    namespace sa = stato_aggiornamento;
+    const auto* in_controllo = std::get_if<sa::InControllo>(&app.aggiornamento);
+    const bool manuale = in_controllo && in_controllo->manuale;
+
+    if (auto* fine = std::get_if<FineControllo>(&messaggio)) {
+        if (!fine->esito.ok()) {
+            // Only a check the user started reports its error.
+            if (manuale)
+                app.aggiornamento = sa::Errore{fine->esito.errore()};
+            else
+                app.aggiornamento = sa::Inattivo{};
+            return;
+        }
+        std::visit(
+            [&](auto& esito) {
+                using T = std::decay_t<decltype(esito)>;
+                if constexpr (std::is_same_v<T, esito_controllo::Disponibile>) {
+                    app.aggiornamento = sa::Disponibile{std::move(esito.info)};
+                    app.dialogo_aggiornamento = true;
+                } else if constexpr (std::is_same_v<T, esito_controllo::Aggiornato>) {
+                    if (manuale)
+                        app.aggiornamento = sa::Aggiornato{std::move(esito.versione)};
+                    else
+                        app.aggiornamento = sa::Inattivo{};
+                } else {
+                    if (manuale)
+                        app.aggiornamento = sa::NessunaRelease{};
+                    else
+                        app.aggiornamento = sa::Inattivo{};
+                }
+            },
+            fine->esito.valore());
+        return;
+    }
+
+    auto& installazione = std::get<FineInstallazione>(messaggio);
+    if (installazione.esito.ok()) {
+        app.aggiornamento = sa::Installato{std::move(installazione.esito.valore())};
+    } else {
+        app.aggiornamento = sa::Errore{installazione.esito.errore()};
+        app.dialogo_aggiornamento = true;
+    }
+}
+
+void ricevi_messaggio_aggiornamento(App& app) {
+    if (!app.rx_aggiornamento) return;
+    std::optional<MessaggioAggiornamento> messaggio = app.rx_aggiornamento->prova_ricevere();
+    if (!messaggio) return;
+    app.rx_aggiornamento.reset();
+    applica_messaggio_aggiornamento(app, std::move(*messaggio));
+}
+
+void controlla_file_archivio(App& app) {
+    const Orologio::Istante adesso = app.servizi.orologio->adesso();
+    if (adesso - app.ultimo_controllo_file > PERIODO_CONTROLLO_FILE) {
+        app.ultimo_controllo_file = adesso;
+        if (!app.form) {
+            const std::string& file = app.impostazioni.file_dati;
+            if (data_modifica(file) != app.mtime_archivio) {
+                // A file that has vanished or cannot be examined keeps the
+                // jobs in memory.
+                const std::optional<piattaforma::TempoFile> ora = data_modifica(file);
+                // A file left invalid by someone else is reported once; it is
+                // tried again when its time changes.
+                if (ora && ora != app.mtime_ricarica_fallita) {
+                    if (ricarica_archivio(app))
+                        app.mtime_ricarica_fallita.reset();
+                    else
+                        app.mtime_ricarica_fallita = ora;
+                }
+            }
+        }
+    }
+    if (app.servizi.gui) app.servizi.gui->richiedi_ridisegno_entro(SVEGLIA_CONTROLLO_FILE);
+}
+
+void gestisci_esc(App& app, int pressioni) {
+    if (pressioni <= 0) return;
+    app.posizionamento = posizionamento::Nessuno{};
+    app.risultati.clear();
+}
+
+bool invio_chiude_avviso(const App& app, int pressioni_invio) {
+    return pressioni_invio > 0 && app.avviso && app.avviso_mostrato == app.avviso;
+}
+
+void ricorda_avviso_mostrato(App& app) {
+    app.avviso_mostrato = app.avviso;
+}
+
+}  // namespace carvesta
