@@ -81,7 +81,7 @@ std::optional<Prefisso> prefisso_windows(std::string_view p) {
                 return Prefisso{TipoPrefisso::VerbatimUnc, server, share, n};
             }
             if (resto.size() >= 2 && lettera_ascii(resto[0]) && resto[1] == ':' &&
-                (resto.size() == 2 || resto[2] == '\\'))
+                (resto.size() == 2 || separatore_windows(resto[2])))
                 return Prefisso{TipoPrefisso::VerbatimDisco, resto.substr(0, 1), {}, 6};
             auto [nome, _] = prossima_parte(resto, true);
             return Prefisso{TipoPrefisso::Verbatim, nome, {}, 4 + nome.size()};
@@ -304,6 +304,43 @@ std::string sostituisci(std::string_view testo, char da, char a) {
     return risultato;
 }
 
+// Joins onto a verbatim base component by component.
+std::string unisci_verbatim(std::string_view base, const Analisi& ab, const Analisi& aa) {
+    std::vector<Componente> parti = ab.componenti;
+    for (const Componente& c : aa.componenti) {
+        switch (c.tipo) {
+            case TipoComponente::Radice:
+                parti.resize(1);
+                parti.push_back(c);
+                break;
+            case TipoComponente::Corrente: break;
+            case TipoComponente::Superiore:
+                if (parti.back().tipo == TipoComponente::Normale) parti.pop_back();
+                break;
+            default: parti.push_back(c); break;
+        }
+    }
+    std::string risultato;
+    bool serve_separatore = false;
+    for (const Componente& c : parti) {
+        if (serve_separatore && c.tipo != TipoComponente::Radice) risultato += '\\';
+        switch (c.tipo) {
+            case TipoComponente::Prefisso:
+                risultato += base.substr(0, ab.prefisso->lunghezza);
+                serve_separatore = true;
+                break;
+            case TipoComponente::Radice:
+                risultato += '\\';
+                serve_separatore = false;
+                break;
+            case TipoComponente::Corrente: risultato += '.'; serve_separatore = true; break;
+            case TipoComponente::Superiore: risultato += ".."; serve_separatore = true; break;
+            case TipoComponente::Normale: risultato += c.testo; serve_separatore = true; break;
+        }
+    }
+    return risultato;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -324,6 +361,10 @@ std::string unisci(std::string_view base, std::string_view aggiunta) {
 
     const Analisi aa = analizza(aggiunta, Regole::Windows);
     if (aa.prefisso) return std::string(aggiunta);
+    // The system takes a verbatim path literally: "." and ".." of the added
+    // part are resolved here, and "\" is the only separator.
+    if (ab.prefisso && ab.prefisso->verbatim() && !aggiunta.empty())
+        return unisci_verbatim(base, ab, aa);
     if (aa.ha_radice()) {
         // A root without a drive: the base's prefix with the added path.
         std::string risultato(base.substr(0, ab.prefisso ? ab.prefisso->lunghezza : 0));
@@ -395,6 +436,8 @@ std::string cartella_lavoro(std::string_view base, std::string_view cartella) {
     const std::string_view c = taglia(cartella);
     // Written on Windows for a drive or a share: nothing here to join it to.
     if (assoluto_windows(c)) return std::string(c);
+    // An absolute folder of this system: its names are taken as they are.
+    if (assoluto(c)) return std::string(c);
     // Archives are shared with Windows users: "\" separates there.
     const std::string barre = sostituisci(c, '\\', '/');
     if (assoluto(barre)) return barre;
