@@ -5,6 +5,7 @@
 
 #include "anteprime/anteprime.hpp"
 #include "app/nucleo/archivi.hpp"
+#include "model/nomi.hpp"
 #include "model/percorsi.hpp"
 #include "model/testo.hpp"
 #include "model/versione.hpp"
@@ -21,9 +22,12 @@ void centra_su(App& app, double lat, double lon) {
     app.memoria_mappa.imposta_zoom(ZOOM_RISULTATO);
 }
 
-void esito_per_editor(App& app, const std::vector<RisultatoRicerca>& luoghi) {
-    // The editor the search was for has been closed: the places are dropped.
+void esito_per_editor(App& app, const std::vector<RisultatoRicerca>& luoghi,
+                      std::optional<std::uint64_t> generazione) {
+    // The editor the search was for has been closed or replaced by another
+    // one: the places are dropped.
     if (!app.form) return;
+    if (generazione && *generazione != app.form->generazione) return;
     if (luoghi.empty()) {
         app.form->errore = "Indirizzo non trovato.";
         return;
@@ -79,6 +83,7 @@ void ricevi_esito_ricerca(App& app) {
     // until the next search replaces it.
     if (!esito) return;
     const bool dal_form = app.rx_ricerca->dal_form;
+    const std::optional<std::uint64_t> generazione = app.rx_ricerca->generazione_form;
     app.rx_ricerca.reset();
 
     if (!esito->riuscito()) {
@@ -87,7 +92,7 @@ void ricevi_esito_ricerca(App& app) {
     }
     auto& luoghi = std::get<0>(esito->dato);
     if (dal_form)
-        esito_per_editor(app, luoghi);
+        esito_per_editor(app, luoghi, generazione);
     else
         esito_per_ricerca(app, std::move(luoghi));
 }
@@ -183,8 +188,77 @@ bool invio_chiude_avviso(const App& app, int pressioni_invio) {
     return pressioni_invio > 0 && app.avviso && app.avviso_mostrato == app.avviso;
 }
 
-void ricorda_avviso_mostrato(App& app) {
-    app.avviso_mostrato = app.avviso;
+void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste) {
+    namespace sa = stato_aggiornamento;
+    if (richieste.riavvia) {
+        salva_vista(app);
+        EsitoOperazione errore = app.servizi.avvia_processo
+                                     ? app.servizi.avvia_processo(*richieste.riavvia)
+                                     : EsitoOperazione("avvio di programmi non disponibile");
+        if (!errore) {
+            if (app.servizi.finestra) app.servizi.finestra->chiudi();
+        } else {
+            app.aggiornamento = sa::Errore{"Impossibile avviare la nuova versione: " + *errore};
+        }
+    }
+    if (richieste.chiudi) {
+        app.dialogo_aggiornamento = false;
+        if (std::holds_alternative<sa::Errore>(app.aggiornamento)) app.aggiornamento = sa::Inattivo{};
+    }
+}
+
+void esegui_fotogramma(App& app, CorpiFotogramma& corpi, const TastiFotogramma& tasti) {
+    ricevi_esito_ricerca(app);
+    ricevi_anteprime_pronte(app);
+    aggiorna_titolo(app);
+    ricevi_messaggio_aggiornamento(app);
+    controlla_file_archivio(app);
+    gestisci_esc(app, tasti.esc);
+
+    CodaAzioni coda;
+    corpi.pannello_ricerca(app);
+    corpi.pannello_laterale(coda, app);
+    corpi.pannello_mappa(coda, app);
+    applica_azioni(app, coda);
+
+    if (app.form) {
+        RichiesteEditor richieste;
+        richieste.cerca_in_corso = app.ricerca_dal_form_in_corso();
+        corpi.finestra_lavoro(app, richieste);
+        gestisci_editor(app, richieste);
+    }
+
+    if (app.impostazioni_aperte) {
+        RichiesteImpostazioni richieste;
+        corpi.finestra_impostazioni(app, richieste);
+        gestisci_impostazioni(app, richieste);
+    }
+
+    if (app.da_eliminare) {
+        const Lavoro* lavoro = trova_lavoro(app.archivio, *app.da_eliminare);
+        const std::string nome = lavoro ? nome_visualizzato(*lavoro) : std::string();
+        SceltaEliminazione scelta = SceltaEliminazione::Nessuna;
+        corpi.finestra_elimina(nome, scelta);
+        gestisci_eliminazione(app, scelta);
+    }
+
+    // The notice as laid out in this frame: Enter in the next frame closes
+    // it only when it is still the same one.
+    std::optional<Avviso> mostrato;
+    if (app.avviso) {
+        const bool invio = invio_chiude_avviso(app, tasti.invio);
+        mostrato = *app.avviso;
+        RichiesteAvviso richieste;
+        corpi.finestra_avviso(*mostrato, richieste);
+        gestisci_avviso(app, richieste, invio);
+    }
+    app.avviso_mostrato = std::move(mostrato);
+
+    if (app.dialogo_aggiornamento) {
+        RichiesteAggiornamento richieste;
+        corpi.finestra_aggiornamento(app.aggiornamento, richieste);
+        gestisci_aggiornamento(app, richieste);
+    }
 }
 
 }  // namespace carvesta

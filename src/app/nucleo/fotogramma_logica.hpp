@@ -1,21 +1,23 @@
 #pragma once
-// The steps of one frame that need no window: worker results, the window
-// title, the periodic check of the archive file and the Escape key. The
-// window's frame (interfaccia/fotogramma.cpp) calls them in this order
-// before it lays out the panels:
+// One frame of the program in its order, with the panels and windows
+// handed in as bodies: worker results, the window title, the periodic check
+// of the archive file and the Escape key; then the three panels, the first
+// run of the action queue, and the windows, each followed at once by what
+// its buttons asked for.
 //
-//   ricevi_esito_ricerca(app);
-//   ricevi_anteprime_pronte(app);
-//   aggiorna_titolo(app);
-//   ricevi_messaggio_aggiornamento(app);
-//   controlla_file_archivio(app);      // also asks for the next wake-up
-//   gestisci_esc(app, pressioni_esc);
+// The window (interfaccia/fotogramma.cpp) gives the ImGui bodies; tests give
+// bodies that press buttons:
+//
+//   struct Corpi : CorpiFotogramma { ... };
+//   esegui_fotogramma(app, corpi, TastiFotogramma{.esc = 1});
 
 #include <chrono>
 #include <string>
 #include <string_view>
 
 #include "app/nucleo/app.hpp"
+#include "app/nucleo/azioni.hpp"
+#include "app/nucleo/gestori.hpp"
 
 namespace carvesta {
 
@@ -65,11 +67,47 @@ void gestisci_esc(App& app, int pressioni);
 
 // Whether the Enter presses of this frame may close the notice: only a
 // notice that was already shown in the previous frame closes, so the press
-// that raised it does not also take it away. Call once per frame before the
-// notice is laid out.
+// that raised it does not also take it away.
 bool invio_chiude_avviso(const App& app, int pressioni_invio);
 
-// After the notice step: remembers the notice now shown (or none).
-void ricorda_avviso_mostrato(App& app);
+// The update dialog's requests of one frame.
+struct RichiesteAggiornamento {
+    std::optional<InfoRelease> scarica;  // "Aggiorna ora": a copy of the release
+    std::optional<std::string> riavvia;  // "Riavvia ora": the installed executable
+    bool chiudi = false;                 // the dialog's closing buttons
+};
+
+// The update dialog's requests: "Riavvia ora" stores the view, starts the
+// new executable and closes the window, or shows why it could not start;
+// closing the dialog turns an error back into the idle state. (The download
+// of "Aggiorna ora" comes with the self-update; it is ignored here.)
+void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste);
+
+// Presses counted by the window since the previous frame.
+struct TastiFotogramma {
+    int esc = 0;
+    int invio = 0;
+};
+
+// The bodies one frame lays out. The panels fill the frame's action queue;
+// the windows fill their request records and are shown only while their
+// state says so.
+class CorpiFotogramma {
+public:
+    virtual ~CorpiFotogramma() = default;
+    virtual void pannello_ricerca(App& app) = 0;
+    virtual void pannello_laterale(CodaAzioni& coda, App& app) = 0;
+    virtual void pannello_mappa(CodaAzioni& coda, App& app) = 0;
+    virtual void finestra_lavoro(App& app, RichiesteEditor& richieste) = 0;
+    virtual void finestra_impostazioni(App& app, RichiesteImpostazioni& richieste) = 0;
+    // `nome`: the display name of the job to delete, empty when it is gone.
+    virtual void finestra_elimina(const std::string& nome, SceltaEliminazione& scelta) = 0;
+    virtual void finestra_avviso(const Avviso& avviso, RichiesteAvviso& richieste) = 0;
+    virtual void finestra_aggiornamento(const StatoAggiornamento& stato,
+                                        RichiesteAggiornamento& richieste) = 0;
+};
+
+// One whole frame in its order.
+void esegui_fotogramma(App& app, CorpiFotogramma& corpi, const TastiFotogramma& tasti);
 
 }  // namespace carvesta
