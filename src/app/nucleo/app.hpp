@@ -46,13 +46,25 @@ struct Spostamento {
 using Posizionamento =
     std::variant<posizionamento::Nessuno, posizionamento::NuovoLavoro, posizionamento::Spostamento>;
 
+// A number no job editor opened before has had (main thread).
+inline std::uint64_t nuova_generazione_form() {
+    static std::uint64_t ultima = 0;
+    return ++ultima;
+}
+
 // The job editor's state.
 struct FormLavoro {
     Lavoro lavoro;                      // a copy of a stored job, or a new job with id 0
     std::optional<std::string> errore;  // the editor's red line
     bool nuovo = false;                 // not yet in the archive
+    // Tells this editor from every other one, also from a later editor of
+    // the same job: an address found by its "Trova" goes to it alone.
+    std::uint64_t generazione = nuova_generazione_form();
 
-    bool operator==(const FormLavoro&) const = default;
+    // Equal when they edit the same thing; the generation is not compared.
+    bool operator==(const FormLavoro& altro) const {
+        return lavoro == altro.lavoro && errore == altro.errore && nuovo == altro.nuovo;
+    }
 };
 
 // A notice to show.
@@ -78,6 +90,9 @@ struct Segnaposto {
 struct RicercaInCorso {
     CanaleRicerca::Ricevitore rx;
     bool dal_form = false;
+    // The generation of the editor whose "Trova" started it (set by the
+    // editor's handler); none for a search not tied to one editor.
+    std::optional<std::uint64_t> generazione_form;
 };
 
 struct App {
@@ -135,6 +150,15 @@ struct App {
 
     // What the core uses of the outside world.
     Servizi servizi;
+
+    // The open job editor when this search from an editor belongs to it;
+    // null when that editor was closed or replaced since (the places found
+    // are then dropped). A search without a generation goes to the open one.
+    FormLavoro* form_della_ricerca(const RicercaInCorso& ricerca) {
+        if (!ricerca.dal_form || !form) return nullptr;
+        if (ricerca.generazione_form && *ricerca.generazione_form != form->generazione) return nullptr;
+        return &*form;
+    }
 
     // True while an address search started from the job editor runs.
     bool ricerca_dal_form_in_corso() const { return rx_ricerca && rx_ricerca->dal_form; }
