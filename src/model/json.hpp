@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -128,6 +129,58 @@ private:
     bool primo_ = false;  // just inside "[" or "{": no element read yet
     std::string buffer_;
 };
+
+// Reads one record: an object whose keys (`campi`, in field order) may come
+// in any order, an unknown key skipped with its value and a repeated key an
+// error; or an array of the field values in that order, a shorter one
+// leaving the remaining fields alone and a longer one an error. `nome` names
+// the record in errors ("struct Lavoro"); leggi_campo(k) reads field k.
+template <class LeggiCampo>
+void leggi_record(Lettore& lettore, std::string_view nome, std::initializer_list<std::string_view> campi,
+                  LeggiCampo&& leggi_campo) {
+    const std::size_t n = campi.size();
+    const Tipo tipo = lettore.guarda();
+    if (tipo == Tipo::Array) {
+        lettore.entra_array();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!lettore.elemento()) return;
+            leggi_campo(k);
+        }
+        if (lettore.elemento()) {
+            (void)lettore.guarda();
+            lettore.errore("trailing element, expected " + std::string(nome) + " with " + std::to_string(n) +
+                           " elements");
+        }
+        return;
+    }
+    if (tipo != Tipo::Oggetto) lettore.tipo_errato(nome);
+    lettore.entra_oggetto();
+    std::uint64_t letti = 0;  // one bit per field (records have far fewer than 64)
+    std::vector<std::string> ignoti;
+    std::size_t prossimo = 0;  // files usually hold the keys in field order
+    std::string_view chiave;
+    while (lettore.chiave(chiave)) {
+        std::size_t k = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (prossimo + i) % n;
+            if (campi.begin()[j] == chiave) {
+                k = j;
+                break;
+            }
+        }
+        if (k == n) {
+            for (const auto& visto : ignoti)
+                if (visto == chiave) lettore.errore("duplicate field `" + visto + "`");
+            ignoti.emplace_back(chiave);
+            lettore.salta();
+            continue;
+        }
+        if (letti & (std::uint64_t{1} << k)) lettore.errore("duplicate field `" + std::string(chiave) + "`");
+        letti |= std::uint64_t{1} << k;
+        prossimo = k + 1 == n ? 0 : k + 1;
+        leggi_campo(k);
+    }
+}
 
 // A parsed value tree.
 class Valore {
