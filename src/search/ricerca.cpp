@@ -126,9 +126,10 @@ struct Attrs {
     double lon = 0.0;
 };
 
+// Unlike json::leggi_record, every field is required, in both forms.
 template <class LeggiCampo>
-void leggi_record(json::Lettore& l, std::string_view nome, std::initializer_list<std::string_view> campi,
-                  LeggiCampo leggi_campo) {
+void leggi_record_completo(json::Lettore& l, std::string_view nome,
+                           std::initializer_list<std::string_view> campi, LeggiCampo leggi_campo) {
     const json::Tipo tipo = l.guarda();
     if (tipo == json::Tipo::Array) {
         l.entra_array();
@@ -172,7 +173,7 @@ void leggi_record(json::Lettore& l, std::string_view nome, std::initializer_list
 
 Attrs leggi_attrs(json::Lettore& l) {
     Attrs a;
-    leggi_record(l, "struct Attrs", {"label", "lat", "lon"}, [&](std::size_t campo) {
+    leggi_record_completo(l, "struct Attrs", {"label", "lat", "lon"}, [&](std::size_t campo) {
         if (campo == 0) a.label = l.leggi_stringa();
         else if (campo == 1) a.lat = l.leggi_double();
         else a.lon = l.leggi_double();
@@ -182,13 +183,13 @@ Attrs leggi_attrs(json::Lettore& l) {
 
 Attrs leggi_voce(json::Lettore& l) {
     Attrs a;
-    leggi_record(l, "struct Voce", {"attrs"}, [&](std::size_t) { a = leggi_attrs(l); });
+    leggi_record_completo(l, "struct Voce", {"attrs"}, [&](std::size_t) { a = leggi_attrs(l); });
     return a;
 }
 
 std::vector<RisultatoRicerca> leggi_risposta(json::Lettore& l) {
     std::vector<RisultatoRicerca> risultati;
-    leggi_record(l, "struct Risposta", {"results"}, [&](std::size_t) {
+    leggi_record_completo(l, "struct Risposta", {"results"}, [&](std::size_t) {
         l.entra_array("a sequence");
         while (l.elemento()) {
             Attrs a = leggi_voce(l);
