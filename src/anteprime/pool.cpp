@@ -16,8 +16,9 @@ PoolLavori::~PoolLavori() {
         scartati.swap(coda_);
     }
     cv_.notify_all();
+    // Dropped outside the lock: what a task holds may take a while to let go.
+    scartati.clear();
     for (std::thread& t : thread_) t.join();
-    // `scartati` goes here, outside the lock and after the workers.
 }
 
 std::size_t PoolLavori::dimensione_predefinita() {

@@ -1,7 +1,7 @@
 #pragma once
 // A small fixed pool of worker threads running queued tasks in order.
 // Threads start as tasks arrive, up to the pool's size. Destroying the pool
-// drops the tasks not yet started and waits for the running ones.
+// drops the tasks not yet started, then waits for the running ones.
 
 #include <condition_variable>
 #include <cstddef>

@@ -74,6 +74,7 @@ struct CaricatoreFinto {
     std::condition_variable cv;
     std::map<std::string, std::optional<ImmagineColore>> risposte;  // missing: no image
     std::vector<std::string> chiamate;
+    std::set<std::thread::id> thread_usati;
     bool trattieni = false;
     int in_corso = 0;
     int massimo_in_corso = 0;
@@ -82,6 +83,7 @@ struct CaricatoreFinto {
         return [this](const std::string& percorso) -> std::optional<ImmagineColore> {
             std::unique_lock blocco(mutex);
             chiamate.push_back(percorso);
+            thread_usati.insert(std::this_thread::get_id());
             ++in_corso;
             massimo_in_corso = std::max(massimo_in_corso, in_corso);
             cv.notify_all();
@@ -100,6 +102,10 @@ struct CaricatoreFinto {
     std::size_t numero_chiamate() {
         std::lock_guard blocco(mutex);
         return chiamate.size();
+    }
+    std::vector<std::string> chiamate_da(std::size_t inizio) {
+        std::lock_guard blocco(mutex);
+        return {chiamate.begin() + static_cast<std::ptrdiff_t>(std::min(inizio, chiamate.size())), chiamate.end()};
     }
     bool attendi_chiamate(std::size_t n) {
         std::unique_lock blocco(mutex);
@@ -192,6 +198,98 @@ TEST_F(CacheTest, EsitoDelCaricatoreDecideLoStato) {
         EXPECT_EQ(std::holds_alternative<Fallita>(stato), !c.pronta) << c.percorso;
     }
     EXPECT_EQ(texture_vive(), 1u);
+}
+
+// The life of one entry, event by event. One loader thread, so the loaders
+// run in the order they were started: a sentinel request after the event
+// shows how many loaders the event itself started.
+TEST_F(CacheTest, TabellaDegliStati) {
+    enum class Stato { Nessuna, InCaricamento, Pronta, Fallita };
+    enum class Evento { Richiedi, Ricevi, Invalida, Svuota, InvalidaPoiRicevi, SvuotaPoiRicevi };
+    struct Caso {
+        Stato da;  // InCaricamento: the loader has finished, its result waits on the channel
+        bool immagine;  // the loader's answer for the path
+        Evento evento;
+        Stato a;
+        std::size_t caricatori_avviati;
+        std::size_t texture_vive;
+    };
+    using S = Stato;
+    using E = Evento;
+    const std::vector<Caso> casi = {
+        {S::Nessuna, true, E::Richiedi, S::InCaricamento, 1, 0},
+        {S::Nessuna, true, E::Ricevi, S::Nessuna, 0, 0},
+        {S::Nessuna, true, E::Invalida, S::Nessuna, 0, 0},
+        {S::Nessuna, true, E::Svuota, S::Nessuna, 0, 0},
+        {S::InCaricamento, true, E::Richiedi, S::InCaricamento, 0, 0},
+        {S::InCaricamento, true, E::Ricevi, S::Pronta, 0, 1},
+        {S::InCaricamento, false, E::Ricevi, S::Fallita, 0, 0},
+        {S::InCaricamento, true, E::Invalida, S::Nessuna, 0, 0},
+        {S::InCaricamento, true, E::Svuota, S::Nessuna, 0, 0},
+        // A result is stored whatever became of its entry meanwhile.
+        {S::InCaricamento, true, E::InvalidaPoiRicevi, S::Pronta, 0, 1},
+        {S::InCaricamento, false, E::SvuotaPoiRicevi, S::Fallita, 0, 0},
+        {S::Pronta, true, E::Richiedi, S::Pronta, 0, 1},
+        {S::Pronta, true, E::Ricevi, S::Pronta, 0, 1},
+        {S::Pronta, true, E::Invalida, S::Nessuna, 0, 0},
+        {S::Pronta, true, E::Svuota, S::Nessuna, 0, 0},
+        {S::Fallita, false, E::Richiedi, S::Fallita, 0, 0},
+        {S::Fallita, true, E::Ricevi, S::Fallita, 0, 0},  // not retried on its own
+        {S::Fallita, false, E::Invalida, S::Nessuna, 0, 0},
+        {S::Fallita, false, E::Svuota, S::Nessuna, 0, 0},
+    };
+    const std::string p = "C:\\Lavori\\A\\foto.jpg";
+    const auto stato_di = [&](Anteprime& cache) {
+        if (cache.voci() == 0) return S::Nessuna;  // richiedi would create it
+        const StatoAnteprima& st = richiedi_anteprima(cache, p, maniglia);
+        if (std::holds_alternative<InCaricamento>(st)) return S::InCaricamento;
+        return std::holds_alternative<Pronta>(st) ? S::Pronta : S::Fallita;
+    };
+
+    int riga = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE("riga " + std::to_string(riga++));
+        caricatore.risposte.clear();
+        if (c.da == S::Pronta || (c.immagine && c.da != S::Fallita)) caricatore.risposte[p] = immagine(6, 4);
+        auto cache = crea(&percorsi_windows::chiave_percorso, 1);
+
+        if (c.da == S::InCaricamento) {
+            const int prima = gui->ridisegni.load();
+            richiedi_anteprima(*cache, p, maniglia);
+            ASSERT_TRUE(attendi([&] { return gui->ridisegni.load() > prima; }));  // sent, not received
+        } else if (c.da != S::Nessuna) {
+            fino_al_risultato(*cache, p);
+        }
+        if (c.da == S::Fallita && c.immagine) caricatore.risposte[p] = immagine(6, 4);  // the file turns up
+        ASSERT_EQ(stato_di(*cache), c.da);
+
+        const std::size_t chiamate_prima = caricatore.numero_chiamate();
+        switch (c.evento) {
+            case E::Richiedi: richiedi_anteprima(*cache, p, maniglia); break;
+            case E::Ricevi: ricevi_anteprime(*cache); break;
+            case E::Invalida: invalida_anteprima(*cache, p); break;
+            case E::Svuota: svuota_anteprime(*cache); break;
+            case E::InvalidaPoiRicevi:
+                invalida_anteprima(*cache, p);
+                ricevi_anteprime(*cache);
+                break;
+            case E::SvuotaPoiRicevi:
+                svuota_anteprime(*cache);
+                ricevi_anteprime(*cache);
+                break;
+        }
+        EXPECT_EQ(stato_di(*cache), c.a);
+        EXPECT_EQ(texture_vive(), c.texture_vive);
+
+        richiedi_anteprima(*cache, "sentinella", maniglia);
+        ASSERT_TRUE(caricatore.attendi_chiamate(chiamate_prima + c.caricatori_avviati + 1));
+        std::vector<std::string> attese(c.caricatori_avviati, p);
+        attese.push_back("sentinella");
+        EXPECT_EQ(caricatore.chiamate_da(chiamate_prima), attese);
+
+        cache.reset();
+        EXPECT_EQ(texture_vive(), 0u);  // the cache's end releases what it still holds
+    }
 }
 
 TEST_F(CacheTest, FormeDelloStessoPercorsoCondividonoLaVoce) {
@@ -289,34 +387,98 @@ TEST_F(CacheTest, SvuotaMentreCaricanoPoiIRisultatiArrivanoTuttiInUnFotogramma) 
 }
 
 TEST_F(CacheTest, ICaricatoriGiranoSuUnPoolLimitato) {
-    caricatore.trattieni = true;
-    auto cache = crea(&percorsi_windows::chiave_percorso, 3);
-    for (int i = 0; i < 12; ++i) richiedi_anteprima(*cache, "D:\\foto" + std::to_string(i) + ".jpg", maniglia);
-    ASSERT_TRUE(caricatore.attendi_chiamate(3));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(caricatore.numero_chiamate(), 3u);
-    caricatore.rilascia();
-    ASSERT_TRUE(caricatore.attendi_chiamate(12));
-    ASSERT_TRUE(attendi([&] { return gui->ridisegni.load() >= 12; }));
-    ricevi_anteprime(*cache);
-    EXPECT_EQ(caricatore.massimo_in_corso, 3);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_TRUE(std::holds_alternative<Fallita>(
-            richiedi_anteprima(*cache, "D:\\foto" + std::to_string(i) + ".jpg", maniglia)));
+    struct Caso {
+        std::size_t chiesti;  // 0: the pool's own size
+        std::size_t attesi;
+    };
+    const std::vector<Caso> casi = {{0, PoolLavori::dimensione_predefinita()}, {3, 3}, {1, 1}};
+    for (const Caso& c : casi) {
+        CaricatoreFinto finto;
+        finto.trattieni = true;
+        auto cache = std::make_unique<Anteprime>(finto.funzione(), fabbrica_finta(registro),
+                                                 &percorsi_windows::chiave_percorso, c.chiesti);
+        const int richieste = 12;
+        const int ridisegni_prima = gui->ridisegni.load();
+        for (int i = 0; i < richieste; ++i)
+            richiedi_anteprima(*cache, "D:\\foto" + std::to_string(i) + ".jpg", maniglia);
+        // Every thread of the pool is busy with a held loader before any is let go.
+        ASSERT_TRUE(finto.attendi_chiamate(c.attesi)) << c.chiesti;
+        finto.rilascia();
+        ASSERT_TRUE(finto.attendi_chiamate(richieste));
+        ASSERT_TRUE(attendi([&] { return gui->ridisegni.load() >= ridisegni_prima + richieste; }));
+        ricevi_anteprime(*cache);
+        EXPECT_EQ(static_cast<std::size_t>(finto.massimo_in_corso), c.attesi) << c.chiesti;
+        EXPECT_LE(finto.thread_usati.size(), c.attesi) << c.chiesti;
+        for (int i = 0; i < richieste; ++i)
+            EXPECT_TRUE(std::holds_alternative<Fallita>(
+                richiedi_anteprima(*cache, "D:\\foto" + std::to_string(i) + ".jpg", maniglia)));
+    }
 }
 
-TEST_F(CacheTest, ChiusuraConCaricatoriInCorsoNonAttendeQuelliInCoda) {
-    caricatore.trattieni = true;
-    auto cache = crea(&percorsi_windows::chiave_percorso, 2);
-    for (int i = 0; i < 20; ++i) richiedi_anteprima(*cache, "D:\\x" + std::to_string(i), maniglia);
-    ASSERT_TRUE(caricatore.attendi_chiamate(2));
-    std::thread sblocca([&] {
-        std::this_thread::sleep_for(30ms);
-        caricatore.rilascia();
-    });
-    cache.reset();  // waits for the two running loaders only
-    sblocca.join();
-    EXPECT_EQ(caricatore.numero_chiamate(), 2u);
+TEST(PoolLavori, DimensionePredefinitaTraDueEQuattro) {
+    EXPECT_GE(PoolLavori::dimensione_predefinita(), 2u);
+    EXPECT_LE(PoolLavori::dimensione_predefinita(), 4u);
+}
+
+TEST(PoolLavori, ChiusuraAttendeICompitiInCorsoEScartaQuelliInCoda) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool via = false;
+    int avviati = 0;
+    std::atomic<int> finiti{0};
+    std::atomic<int> dalla_coda{0};
+
+    auto pool = std::make_unique<PoolLavori>(2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(pool->accoda([&] {
+            std::unique_lock blocco(mutex);
+            ++avviati;
+            cv.notify_all();
+            cv.wait(blocco, [&] { return via; });
+            ++finiti;
+        }));
+    }
+    {
+        std::unique_lock blocco(mutex);
+        ASSERT_TRUE(cv.wait_for(blocco, 5s, [&] { return avviati == 2; }));
+    }
+    // A queued task whose captured state lets the running ones finish when
+    // it is dropped: the pool must drop it, not run it, while it closes.
+    struct Sblocca {
+        std::mutex& m;
+        std::condition_variable& c;
+        bool& v;
+        ~Sblocca() {
+            std::lock_guard blocco(m);
+            v = true;
+            c.notify_all();
+        }
+    };
+    auto sblocca = std::make_shared<Sblocca>(mutex, cv, via);
+    ASSERT_TRUE(pool->accoda([sblocca = std::move(sblocca), &dalla_coda] { ++dalla_coda; }));
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(pool->accoda([&] { ++dalla_coda; }));
+
+    pool.reset();
+    EXPECT_EQ(finiti.load(), 2);
+    EXPECT_EQ(dalla_coda.load(), 0);
+}
+
+TEST(PoolLavori, UnCompitoCheLanciaNonFermaIlPool) {
+    std::atomic<int> eseguiti{0};
+    std::mutex mutex;
+    std::condition_variable cv;
+    {
+        PoolLavori pool(1);
+        ASSERT_TRUE(pool.accoda([] { throw std::runtime_error("guasto"); }));
+        ASSERT_TRUE(pool.accoda([&] {
+            std::lock_guard blocco(mutex);
+            ++eseguiti;
+            cv.notify_all();
+        }));
+        std::unique_lock blocco(mutex);
+        ASSERT_TRUE(cv.wait_for(blocco, 5s, [&] { return eseguiti.load() == 1; }));
+    }
+    EXPECT_EQ(eseguiti.load(), 1);
 }
 
 TEST(CaricaAnteprima, RisultatoPersoSenzaRicevitoreMaRidisegnoChiesto) {
