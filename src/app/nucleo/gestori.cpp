@@ -89,14 +89,6 @@ void apri_cartella_form(App& app, const std::string& base) {
     if (EsitoOperazione errore = app.servizi.apri_cartella(cartella)) app.form->errore = std::move(*errore);
 }
 
-void trova_indirizzo(App& app, std::string testo) {
-    // A blank text starts no search, and the running one stays as it is.
-    if (vuoto(testo)) return;
-    const std::uint64_t generazione = app.form->generazione;
-    avvia_ricerca(app, std::move(testo), true);
-    if (app.rx_ricerca && app.rx_ricerca->dal_form) app.rx_ricerca->generazione_form = generazione;
-}
-
 void salva_form(App& app, const std::string& base) {
     FormLavoro& form = *app.form;
     if (vuoto(form.lavoro.nome)) {
@@ -162,7 +154,8 @@ void gestisci_editor(App& app, const RichiesteEditor& richieste) {
     if (richieste.scegli_cartella) scegli_cartella_form(app, base);
     if (richieste.scegli_immagine) scegli_immagine_form(app, base);
     if (richieste.apri_in_esplora) apri_cartella_form(app, base);
-    if (richieste.da_cercare) trova_indirizzo(app, *richieste.da_cercare);
+    // The search belongs to this editor: a later or another one never gets its places.
+    if (richieste.da_cercare) avvia_ricerca(app, *richieste.da_cercare, true);
 
     if (richieste.salva) {
         salva_form(app, base);

@@ -27,30 +27,30 @@ namespace carvesta {
 
 // The job editor's requests of one frame.
 struct RichiesteEditor {
-    bool cerca_in_corso = false;            // input: a search from the editor runs
-    bool aperta = true;                     // cleared by the window's close button
-    std::optional<std::string> da_cercare;  // "Trova": a copy of the address
-    bool scegli_cartella = false;           // "Sfoglia…"
-    bool apri_in_esplora = false;           // "Apri"
-    bool scegli_immagine = false;           // "Scegli…"
-    bool salva = false;                     // "Salva"
-    bool annulla = false;                   // "Annulla"
+    bool cerca_in_corso = false;              // input: a search from the editor runs
+    bool aperta = true;                       // cleared by the window's close button
+    std::optional<std::string> da_cercare{};  // "Trova": a copy of the address
+    bool scegli_cartella = false;             // "Sfoglia…"
+    bool apri_in_esplora = false;             // "Apri"
+    bool scegli_immagine = false;             // "Scegli…"
+    bool salva = false;                       // "Salva"
+    bool annulla = false;                     // "Annulla"
 };
 
 // The settings window's requests of one frame.
 struct RichiesteImpostazioni {
-    bool aperta = true;                    // cleared by the window's close button
-    std::optional<Azione> azione;          // archive buttons; the last click wins
-    std::optional<std::string> sposta_in;  // "Sposta quello in uso…": the chosen place
-    bool controlla_ora = false;            // "Controlla ora"
+    bool aperta = true;                      // cleared by the window's close button
+    std::optional<Azione> azione{};          // archive buttons; the last click wins
+    std::optional<std::string> sposta_in{};  // "Sposta quello in uso…": the chosen place
+    bool controlla_ora = false;              // "Controlla ora"
 };
 
 // The category editor's requests of one frame (row positions from 0).
 struct RichiesteCategorie {
-    std::optional<std::size_t> sposta_su;  // "⬆" of that row
-    std::optional<std::size_t> elimina;    // "🗑" of that row
-    bool salva = false;                    // "Salva categorie"
-    bool annulla = false;                  // "Annulla modifiche"
+    std::optional<std::size_t> sposta_su{};  // "⬆" of that row
+    std::optional<std::size_t> elimina{};    // "🗑" of that row
+    bool salva = false;                      // "Salva categorie"
+    bool annulla = false;                    // "Annulla modifiche"
 };
 
 // The delete confirmation's answer of one frame.
@@ -58,8 +58,8 @@ enum class SceltaEliminazione { Nessuna, Elimina, Tieni };
 
 // The notice's requests of one frame.
 struct RichiesteAvviso {
-    std::optional<std::string> crea_cartella;  // "Crea cartella e apri": the folder
-    bool ok = false;                           // "OK"
+    std::optional<std::string> crea_cartella{};  // "Crea cartella e apri": the folder
+    bool ok = false;                             // "OK"
 };
 
 // The editor's red line when a new job can get no id: the archive already
