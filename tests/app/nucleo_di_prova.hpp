@@ -1,0 +1,159 @@
+#pragma once
+// A small world for the application core's tests: a temporary folder that
+// also holds the per-user folders (so settings are written there), archive
+// files with modification times set explicitly, and fakes of the dialogs,
+// the folder opener and the GUI.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/nucleo/app.hpp"
+#include "model/archivio.hpp"
+#include "model/cartelle.hpp"
+#include "model/impostazioni.hpp"
+
+namespace carvesta::prova {
+
+namespace fs = std::filesystem;
+
+class GuiFinta : public ContestoGui {
+public:
+    void richiedi_ridisegno() override { ++ridisegni; }
+    void richiedi_ridisegno_entro(std::chrono::milliseconds) override { ++ridisegni; }
+    std::atomic<int> ridisegni{0};
+};
+
+// Answers each dialog with the next queued reply (none: cancelled) and
+// records what it was shown.
+class DialoghiFinti : public DialoghiFile {
+public:
+    std::deque<std::optional<std::string>> risposte;
+    std::vector<OpzioniDialogo> mostrati;
+    std::vector<std::string> tipi;
+
+    std::optional<std::string> apri_file(const OpzioniDialogo& o) override { return rispondi("apri", o); }
+    std::optional<std::string> salva_file(const OpzioniDialogo& o) override { return rispondi("salva", o); }
+    std::optional<std::string> scegli_cartella(const OpzioniDialogo& o) override {
+        return rispondi("cartella", o);
+    }
+
+private:
+    std::optional<std::string> rispondi(std::string tipo, const OpzioniDialogo& o) {
+        tipi.push_back(std::move(tipo));
+        mostrati.push_back(o);
+        if (risposte.empty()) return std::nullopt;
+        auto r = std::move(risposte.front());
+        risposte.pop_front();
+        return r;
+    }
+};
+
+inline std::string leggi(const std::string& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline void scrivi(const std::string& percorso, const std::string& testo) {
+    std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
+    f << testo;
+}
+
+// Sets the file's modification time to `secondi` since the epoch.
+inline void imposta_tempo(const std::string& percorso, long secondi) {
+    const struct timespec tempi[2] = {{secondi, 0}, {secondi, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, percorso.c_str(), tempi, 0), 0) << percorso;
+}
+
+inline piattaforma::TempoFile secondi(long s) { return std::chrono::seconds(s); }
+
+inline Lavoro lavoro(std::uint64_t id, std::string nome, double lat = 46.0, double lon = 9.0) {
+    Lavoro l;
+    l.id = id;
+    l.nome = std::move(nome);
+    l.lat = lat;
+    l.lon = lon;
+    l.categoria = 1;
+    return l;
+}
+
+inline Archivio archivio_con(std::vector<Lavoro> lavori) {
+    Archivio a{categorie_predefinite(), std::move(lavori)};
+    return a;
+}
+
+// Writes the archive and gives the file the time `secondi`.
+inline void scrivi_archivio_a(const std::string& percorso, const Archivio& a, long secondi) {
+    ASSERT_FALSE(salva_archivio(percorso, a).has_value());
+    imposta_tempo(percorso, secondi);
+}
+
+// The temporary folder, the per-user folders inside it and an App whose
+// services are fakes.
+class NucleoDiProva : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string modello = (fs::temp_directory_path() / "carvesta-nucleo-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
+        cartella = modello;
+        ::setenv("HOME", cartella.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (cartella + "/cache").c_str(), 1);
+
+        nuova_app();
+    }
+
+    // A fresh App on the default settings, its archive file in the folder.
+    void nuova_app() {
+        app = App{};
+        app.impostazioni = impostazioni_predefinite();
+        app.impostazioni.file_dati = file("lavori.json");
+        app.impostazioni.archivi = {VoceArchivio{"Lavori", app.impostazioni.file_dati, ""}};
+        app.servizi.gui = gui;
+        app.servizi.dialoghi = dialoghi;
+        app.servizi.apri_cartella = [this](const std::string& c) -> EsitoOperazione {
+            aperte.push_back(c);
+            return esito_apertura;
+        };
+        aperte.clear();
+        esito_apertura.reset();
+        dialoghi->risposte.clear();
+        dialoghi->mostrati.clear();
+        dialoghi->tipi.clear();
+    }
+
+    void TearDown() override {
+        std::error_code ignorato;
+        fs::permissions(cartella, fs::perms::owner_all, fs::perm_options::add, ignorato);
+        fs::remove_all(cartella, ignorato);
+    }
+
+    std::string file(const std::string& nome) const { return cartella + "/" + nome; }
+    std::string file_impostazioni() const { return cartella_impostazioni() + "/impostazioni.json"; }
+
+    std::string cartella;
+    App app;
+    std::shared_ptr<GuiFinta> gui = std::make_shared<GuiFinta>();
+    std::shared_ptr<DialoghiFinti> dialoghi = std::make_shared<DialoghiFinti>();
+    std::vector<std::string> aperte;
+    EsitoOperazione esito_apertura;
+};
+
+}  // namespace carvesta::prova
