@@ -1,0 +1,112 @@
+#pragma once
+// Labels, buttons and text fields built on the text layer (testo_ui.hpp):
+// every text of the program goes through them, so sizes, colours, weight
+// and letter spacing are set in one place.
+//
+// Each widget is one ImGui item: it can be followed by ImGui::SameLine,
+// ImGui::IsItemHovered or `suggerimento`, and its id comes from its text
+// within the current ImGui id scope (ImGui::PushID to tell apart two
+// buttons with the same text in one window).
+//
+// Usage:
+//   if (pulsante_primario("Salva").cliccato) ...;
+//   ImGui::SameLine();
+//   if (pulsante(testo_formattato("Annulla", 11.5f, stile::NERO, false, 1.2f)).cliccato) ...;
+//   etichetta_secondaria("Nessuna immagine");
+//   riga_fissa(250, [&] { return campo_testo("##nome", voce.nome); });
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "app/interfaccia/stile.hpp"
+#include "app/interfaccia/testo_ui.hpp"
+
+namespace carvesta::interfaccia {
+
+// The five states of a widget and their looks.
+enum class StatoWidget {
+    NonInterattivo,  // labels, separators, frames
+    Inattivo,        // interactive widget at rest
+    Sopra,           // hovered
+    Attivo,          // pressed or dragged
+    Aperto,          // an open combo box or menu button
+};
+struct ColoriWidget {
+    ImU32 riempimento;         // widgets that always have a background
+    ImU32 riempimento_debole;  // optional backgrounds, such as buttons
+    ImU32 bordo;
+    float spessore_bordo;
+    ImU32 testo;
+};
+ColoriWidget colori_widget(StatoWidget stato);
+
+// What a widget did in this frame. The rectangle is in screen pixels.
+struct Risposta {
+    bool cliccato = false;             // primary click, or activation from the keyboard
+    bool cliccato_secondario = false;  // secondary click
+    bool doppio_clic = false;
+    bool sopra = false;                // hovered
+    bool premuto = false;              // held down
+    bool cambiato = false;             // text fields: the text changed
+    bool invio = false;                // text fields: Enter pressed in the field
+    bool fuoco_perso = false;          // text fields: the field let go of the keyboard
+    ImVec2 min{0.0f, 0.0f};
+    ImVec2 max{0.0f, 0.0f};
+    ImVec2 dimensione() const { return ImVec2(max.x - min.x, max.y - min.y); }
+};
+
+// Label wrapping: rows break at the width left in the current line
+// (A_CAPO_DISPONIBILE), at a given width in pixels, or never.
+inline constexpr float A_CAPO_DISPONIBILE = -1.0f;
+
+// A label of styled text.
+Risposta etichetta(const TestoFormattato& testo, float a_capo = A_CAPO_DISPONIBILE);
+// A plain label in the body style (14, near-black, regular, no spacing).
+Risposta etichetta(std::string_view testo, float a_capo = A_CAPO_DISPONIBILE);
+// A warning label: orange, body size.
+Risposta etichetta_attenzione(std::string_view testo);
+// A secondary label: 12.5, grey.
+Risposta etichetta_secondaria(std::string_view testo);
+
+struct OpzioniPulsante {
+    std::optional<ImU32> riempimento;  // fill in every state (primary buttons)
+    std::optional<ImU32> bordo;        // outline in every state
+    bool cornice = true;    // false: fill and outline only while hovered or pressed (menu entries)
+    bool abilitato = true;  // false: drawn faded, senses nothing
+    bool aperto = false;    // the open look (a combo box or menu showing its list)
+    float larghezza_minima = 0.0f;  // points; 0 = fit the text
+};
+// A button: padding 12 × 5, at least the standard widget height, looks by
+// state (white at rest, light grey hovered, near-black with white text
+// pressed).
+Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni = {});
+// A button in the button style (13, near-black, regular, no spacing).
+Risposta pulsante(std::string_view testo, const OpzioniPulsante& opzioni = {});
+// The primary button: 11.5 bold white with spacing 1.2 on near-black.
+Risposta pulsante_primario(std::string_view testo);
+
+// Adds `widget` in an area of exactly `larghezza` × 22 points (a text field
+// fills it) and returns the widget's response.
+Risposta riga_fissa(float larghezza, const std::function<Risposta()>& widget);
+
+struct OpzioniCampo {
+    std::string_view suggerimento;   // hint shown while the field is empty
+    std::size_t massimo_caratteri = 0;  // 0 = no limit; counted in characters, not bytes
+    float larghezza = 0.0f;          // points; 0 = the width left in the line
+    bool multiriga = false;
+    float altezza = 0.0f;            // points, multi-line fields; 0 = four rows
+    bool solo_lettura = false;
+};
+// A text field bound to `testo`, which keeps every character as typed
+// (symbols above U+FFFF included); changes are written at once.
+Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opzioni = {});
+
+// A tooltip with `testo` while the last item is hovered.
+void suggerimento(std::string_view testo);
+
+}  // namespace carvesta::interfaccia
