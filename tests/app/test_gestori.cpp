@@ -367,10 +367,10 @@ TEST_F(Gestori, SceltaDellaCartella) {
         std::string nome_atteso;
     };
     const Caso casi[] = {
-        {"dentro la base: relativa, nome dalla cartella", base, "", "", base + "/Cantiere Nord", base,
+        {"dentro la base: relativa, nome dalla cartella", base, "Nuovo", "", base + "/Cantiere Nord", base,
          "Cantiere Nord", "Cantiere Nord"},
-        {"fuori dalla base: intera, il nome resta", base, "", "Esistente", cartella + "/altrove/Magazzino",
-         base, cartella + "/altrove/Magazzino", "Esistente"},
+        {"fuori dalla base: intera, il nome resta", base, "Nuovo", "Esistente",
+         cartella + "/altrove/Magazzino", base, cartella + "/altrove/Magazzino", "Esistente"},
         {"parte dalla cartella del lavoro che esiste", base, "Cantiere Nord", "X", std::nullopt,
          base + "/Cantiere Nord", "Cantiere Nord", "X"},
         {"senza base e cartella: nessun inizio", "", "manca", "X", std::nullopt, std::nullopt, "manca", "X"},
@@ -515,6 +515,7 @@ TEST_F(Gestori, SpostaFallitoLasciaLeImpostazioniSullArchivioCheEsiste) {
     app.impostazioni.archivi.push_back(VoceArchivio{"Altro", cartella + "/altro.json", ""});
     const Impostazioni prima = app.impostazioni;
     scrivi_byte(cartella + "/non-cartella", "x", 1);
+    app.impostazioni_aperte = true;
 
     RichiesteImpostazioni r{.sposta_in = cartella + "/non-cartella/lavori.json"};
     gestisci_impostazioni(app, r);
@@ -533,6 +534,7 @@ TEST_F(Gestori, SpostaRiuscitoPuntaLaVoceEIlFileDatiSulNuovoPosto) {
     app.impostazioni.archivio_base = "/base";
     const std::string nuovo = cartella + "/condiviso/Lavori 2025.json";
     ASSERT_FALSE(piattaforma::crea_cartelle(cartella + "/condiviso"));
+    app.impostazioni_aperte = true;
 
     RichiesteImpostazioni r{.sposta_in = nuovo};
     gestisci_impostazioni(app, r);
