@@ -56,8 +56,6 @@ public:
         std::shared_ptr<Stato> stato_;
     };
 
-    enum class Esito { Vuoto, Chiuso };
-
     class Ricevitore {
     public:
         Ricevitore() = default;

@@ -25,7 +25,7 @@ std::string descrivi(const EsitoHttp& e) {
     return "errore " + std::to_string(static_cast<int>(e.errore().tipo)) + ": " + e.errore().testo;
 }
 
-TEST(Parametri, ChiaviEValoriCodificati) {
+TEST(HttpParametri, ChiaviEValoriCodificati) {
     struct Caso {
         std::string indirizzo;
         std::vector<Parametro> parametri;
@@ -44,7 +44,7 @@ TEST(Parametri, ChiaviEValoriCodificati) {
     for (const auto& c : casi) EXPECT_EQ(indirizzo_con_parametri(c.indirizzo, c.parametri), c.atteso);
 }
 
-TEST(Richiesta, IlServerVedeIParametriNellOrdineDato) {
+TEST(HttpRichiesta, IlServerVedeIParametriNellOrdineDato) {
     ServerProva server;
     server.rispondi(200, "ok", "text/plain");
     const auto esito = get(server.base() + "/percorso", {{"zeta", "1"}, {"alfa", "due parole"}, {"emme", "è/?#&="}}, {});
@@ -59,7 +59,7 @@ TEST(Richiesta, IlServerVedeIParametriNellOrdineDato) {
     EXPECT_EQ(viste[0].parametri.find("emme")->second, "è/?#&=");
 }
 
-TEST(Richiesta, UserAgentInviato) {
+TEST(HttpRichiesta, UserAgentInviato) {
     EXPECT_TRUE(user_agent_predefinito().starts_with("libcurl/")) << user_agent_predefinito();
     struct Caso {
         std::string configurato;
@@ -80,7 +80,7 @@ TEST(Richiesta, UserAgentInviato) {
     }
 }
 
-TEST(Stati, RisposteEdErrori) {
+TEST(HttpStati, RisposteEdErrori) {
     ServerProva server;
     server.gestisci([](const httplib::Request& q, httplib::Response& r) {
         if (q.path == "/ok") {
@@ -139,7 +139,7 @@ TEST(Stati, RisposteEdErrori) {
     }
 }
 
-TEST(Stati, NessunoInAscolto) {
+TEST(HttpStati, NessunoInAscolto) {
     prova::PortaChiusa porta;
     const auto esito = get(porta.base() + "/", {}, {});
     ASSERT_FALSE(esito.ok());
@@ -149,7 +149,7 @@ TEST(Stati, NessunoInAscolto) {
 
 // Bodies at and over a limit of 1000 bytes, with and without a length, sent
 // compressed (the limit holds for the decoded bytes), and cut short.
-TEST(Corpo, LimiteDellaDimensione) {
+TEST(HttpCorpo, LimiteDellaDimensione) {
     enum class Modo { ConLunghezza, ACapitoli, Compresso, Troncato };
     struct Caso {
         const char* nome;
@@ -219,7 +219,7 @@ TEST(Corpo, LimiteDellaDimensione) {
 // A server that stops answering, before the status line or in the middle of
 // the body: the total limit ends the request, and it counts as a failed
 // request either way.
-TEST(Tempo, LimiteTotale) {
+TEST(HttpTempo, LimiteTotale) {
     struct Caso {
         const char* nome;
         bool parte_del_corpo;
@@ -247,7 +247,7 @@ TEST(Tempo, LimiteTotale) {
     }
 }
 
-class Tls : public ::testing::Test {
+class HttpTls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { certificati = new prova::CertificatiProva; }
     static void TearDownTestSuite() {
@@ -256,11 +256,11 @@ protected:
     }
     static prova::CertificatiProva* certificati;
 };
-prova::CertificatiProva* Tls::certificati = nullptr;
+prova::CertificatiProva* HttpTls::certificati = nullptr;
 
 // Verification is always on: only a certificate of a trusted CA for the host
 // asked for passes; a failed handshake never reaches the HTTP layer.
-TEST_F(Tls, SoloUnCertificatoFidatoPassa) {
+TEST_F(HttpTls, SoloUnCertificatoFidatoPassa) {
     const auto& k = *certificati;
     struct Caso {
         const char* nome;
@@ -295,7 +295,7 @@ TEST_F(Tls, SoloUnCertificatoFidatoPassa) {
     }
 }
 
-TEST_F(Tls, NessunRinvioDaHttpsAHttp) {
+TEST_F(HttpTls, NessunRinvioDaHttpsAHttp) {
     ServerProva in_chiaro;
     ServerProva sicuro(certificati->certificato(), certificati->chiave());
     sicuro.gestisci([&](const httplib::Request&, httplib::Response& r) { r.set_redirect(in_chiaro.base() + "/arrivo"); });
@@ -308,7 +308,7 @@ TEST_F(Tls, NessunRinvioDaHttpsAHttp) {
     EXPECT_EQ(in_chiaro.numero_richieste(), 0u);
 }
 
-TEST(Proxy, HttpDallAmbiente) {
+TEST(HttpProxy, HttpDallAmbiente) {
     ServerProva proxy;
     proxy.rispondi(200, "dal proxy", "text/plain");
     prova::VariabiliAmbiente ambiente{{"http_proxy", proxy.base()}};
@@ -319,7 +319,7 @@ TEST(Proxy, HttpDallAmbiente) {
     EXPECT_EQ(proxy.richieste()[0].target, "http://destinazione.invalid/pagina?q=uno%20due");
 }
 
-TEST(Proxy, NoProxyVaDiretto) {
+TEST(HttpProxy, NoProxyVaDiretto) {
     ServerProva proxy, server;
     server.rispondi(200, "diretto", "text/plain");
     prova::VariabiliAmbiente ambiente{{"http_proxy", proxy.base()}, {"no_proxy", "127.0.0.1"}};
@@ -331,7 +331,7 @@ TEST(Proxy, NoProxyVaDiretto) {
 
 // HTTPS through a proxy is a tunnel: the server's certificate is still
 // verified end to end.
-TEST_F(Tls, HttpsDallAmbienteInUnTunnel) {
+TEST_F(HttpTls, HttpsDallAmbienteInUnTunnel) {
     prova::ProxyTunnel proxy;
     ServerProva server(certificati->certificato(), certificati->chiave());
     server.rispondi(200, "attraverso il tunnel", "text/plain");

@@ -64,7 +64,7 @@ std::string descrivi(const EsitoRicerca& e) {
 
 const std::string VUOTA = R"({"results":[]})";
 
-TEST(Etichette, TagTolteESpaziUniti) {
+TEST(RicercaEtichette, TagTolteESpaziUniti) {
     struct Caso {
         std::string grezza;
         std::string pulita;
@@ -84,7 +84,7 @@ TEST(Etichette, TagTolteESpaziUniti) {
 }
 
 // Two numbers are latitude and longitude, found without asking the service.
-TEST(Coordinate, DigitateSenzaRichiesta) {
+TEST(RicercaCoordinate, DigitateSenzaRichiesta) {
     ServerProva server;
     server.rispondi(200, VUOTA);
     struct Caso {
@@ -116,7 +116,7 @@ TEST(Coordinate, DigitateSenzaRichiesta) {
 }
 
 // Everything else goes to the service once, exactly as typed.
-TEST(Coordinate, AltroTestoVaAlServizio) {
+TEST(RicercaCoordinate, AltroTestoVaAlServizio) {
     ServerProva server;
     server.rispondi(200, VUOTA);
     const std::vector<std::string> casi = {
@@ -134,7 +134,7 @@ TEST(Coordinate, AltroTestoVaAlServizio) {
     }
 }
 
-TEST(Richiesta, PercorsoEParametriInOrdine) {
+TEST(RicercaRichiesta, PercorsoEParametriInOrdine) {
     ServerProva server;
     server.rispondi(200, VUOTA);
     const std::string testo = "  Via Roma 1,\tPaese  ";
@@ -159,7 +159,7 @@ TEST(Richiesta, PercorsoEParametriInOrdine) {
 
 // Every place of the answer in its order, none dropped (also past ten),
 // labels cleaned, unknown keys skipped, records also written as arrays.
-TEST(Risposte, LuoghiNellOrdineDellaRisposta) {
+TEST(RicercaRisposte, LuoghiNellOrdineDellaRisposta) {
     ServerProva server;
     std::string corpo = R"({"fuzzy":"true","results":[
         {"id":7,"weight":1.5,"attrs":{"origin":"address","label":"<b>Via Roma 1</b> 1000 Paese",
@@ -187,7 +187,7 @@ TEST(Risposte, LuoghiNellOrdineDellaRisposta) {
 
 // One bad place, a bad status or a broken answer gives only the error text,
 // never a part of the list.
-TEST(Risposte, ErroriConIlLoroPrefisso) {
+TEST(RicercaRisposte, ErroriConIlLoroPrefisso) {
     const std::string non_riuscita = "Ricerca non riuscita: ";
     const std::string non_valida = "Risposta non valida: ";
     const std::string buona = R"({"attrs":{"label":"A","lat":1,"lon":2}})";
@@ -240,7 +240,7 @@ TEST(Risposte, ErroriConIlLoroPrefisso) {
 }
 
 // The answer is read up to 10 MiB, with or without compression on the way.
-TEST(Risposte, CorpoFinoAlLimite) {
+TEST(RicercaRisposte, CorpoFinoAlLimite) {
     struct Caso {
         std::size_t byte;
         const char* tipo;
@@ -268,7 +268,7 @@ TEST(Risposte, CorpoFinoAlLimite) {
     }
 }
 
-TEST(Trasporto, NessunServerInAscolto) {
+TEST(RicercaTrasporto, NessunServerInAscolto) {
     prova::PortaChiusa porta;
     const auto esito = cerca("Paese", verso(porta.base()));
     ASSERT_FALSE(esito.riuscito());
@@ -276,7 +276,7 @@ TEST(Trasporto, NessunServerInAscolto) {
 }
 
 // A service that never answers ends at the time limit of the search.
-TEST(Trasporto, ServerBloccatoFinoAlLimiteDiTempo) {
+TEST(RicercaTrasporto, ServerBloccatoFinoAlLimiteDiTempo) {
     EXPECT_GT(ConfigurazioneRicerca{}.limite_totale.count(), 0);
     ServerProva server;
     server.gestisci([&](const httplib::Request&, httplib::Response&) { server.attendi_chiusura(); });
@@ -286,7 +286,7 @@ TEST(Trasporto, ServerBloccatoFinoAlLimiteDiTempo) {
     EXPECT_NE(esito.errore().find("timed out"), std::string::npos) << esito.errore();
 }
 
-TEST(Trasporto, CorpoInterrotto) {
+TEST(RicercaTrasporto, CorpoInterrotto) {
     ServerProva server;
     server.gestisci([](const httplib::Request&, httplib::Response& r) {
         r.set_content_provider(1000, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink& s) {
@@ -299,7 +299,7 @@ TEST(Trasporto, CorpoInterrotto) {
     EXPECT_TRUE(esito.errore().starts_with("Risposta non valida: ")) << esito.errore();
 }
 
-TEST(Trasporto, HttpsVerificato) {
+TEST(RicercaTrasporto, HttpsVerificato) {
     prova::CertificatiProva certificati;
     ServerProva server(certificati.certificato(), certificati.chiave());
     server.rispondi(200, R"({"results":[{"attrs":{"label":"Sicuro","lat":46,"lon":9}}]})");
@@ -318,7 +318,7 @@ TEST(Trasporto, HttpsVerificato) {
 
 // A newer search dropped the receiver: the message is lost, the worker still
 // asks for its repaint and ends normally.
-TEST(Lavoratore, RicevitoreGiaChiuso) {
+TEST(RicercaLavoratore, RicevitoreGiaChiuso) {
     auto gui = std::make_shared<GuiFinta>();
     prova::PortaChiusa porta;
     for (const std::string testo : {"46 9", "Paese"}) {
