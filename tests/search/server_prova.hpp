@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -314,6 +315,8 @@ private:
 
     // Reads the request head, answers, then relays until either side closes.
     void servi(int cliente) {
+        const timeval attesa{5, 0};  // a client that never sends its request head
+        ::setsockopt(cliente, SOL_SOCKET, SO_RCVTIMEO, &attesa, sizeof attesa);
         std::string testa;
         char c;
         while (testa.find("\r\n\r\n") == std::string::npos && testa.size() < 8192 &&
