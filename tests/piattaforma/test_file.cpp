@@ -1,0 +1,338 @@
+// The POSIX file layer: reading with the system's error texts, replacing a
+// file through a temporary one, modification times, folders and copies.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "piattaforma/file.hpp"
+
+namespace carvesta::piattaforma {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string modello = (fs::temp_directory_path() / "carvesta-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
+        radice_ = modello;
+    }
+    void TearDown() override {
+        std::error_code e;
+        fs::remove_all(radice_, e);
+    }
+
+    std::string t(const std::string& sotto) const { return (radice_ / sotto).string(); }
+
+    static void scrivi(const std::string& percorso, const std::string& testo) {
+        std::ofstream(percorso, std::ios::binary) << testo;
+    }
+    static std::string contenuto(const std::string& percorso) {
+        std::ifstream f(percorso, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::set<std::string> elenco(const std::string& cartella = {}) const {
+        std::set<std::string> nomi;
+        for (const auto& v : fs::directory_iterator(cartella.empty() ? radice_ : fs::path(cartella)))
+            nomi.insert(v.path().filename());
+        return nomi;
+    }
+
+    fs::path radice_;
+};
+
+// ---------------------------------------------------------------------------
+// Reading.
+
+TEST_F(FileTest, LeggeTuttiIByte) {
+    std::string grande(200 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<char>(i * 31);
+    const std::vector<std::string> testi = {"", std::string("a\0b\r\n", 5), grande};
+    for (const std::string& testo : testi) {
+        scrivi(t("f"), testo);
+        auto letto = leggi_file(t("f"));
+        ASSERT_TRUE(std::holds_alternative<std::string>(letto));
+        EXPECT_EQ(std::get<std::string>(letto), testo);
+    }
+}
+
+struct CasoLettura {
+    const char* caso;
+    std::string percorso;  // under the temporary folder
+    int codice;
+    bool non_esiste;
+};
+
+TEST_F(FileTest, ErroriDiLetturaConIlTestoDelSistema) {
+    fs::create_directories(radice_ / "cartella");
+    scrivi(t("file"), "x");
+    fs::create_symlink(radice_ / "manca", radice_ / "collegamento_rotto");
+    const std::vector<CasoLettura> casi = {
+        {"file_mancante", "manca.json", ENOENT, true},
+        {"cartella_mancante_sulla_via", "manca/lavori.json", ENOENT, true},
+        {"file_sulla_via", "file/lavori.json", ENOTDIR, true},
+        {"collegamento_rotto", "collegamento_rotto", ENOENT, true},
+        // A folder is there but cannot be read as a file: not "missing".
+        {"cartella_al_posto_del_file", "cartella", EISDIR, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        auto letto = leggi_file(t(c.percorso));
+        ASSERT_TRUE(std::holds_alternative<ErroreFile>(letto));
+        const ErroreFile& e = std::get<ErroreFile>(letto);
+        EXPECT_EQ(e.codice, c.codice);
+        EXPECT_EQ(e.testo, std::strerror(c.codice));
+        EXPECT_EQ(e.non_esiste(), c.non_esiste);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Replacing a file.
+
+TEST_F(FileTest, SostituisceSenzaLasciareTemporanei) {
+    EXPECT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "primo"), std::nullopt);
+    EXPECT_EQ(contenuto(t("lavori.json")), "primo");
+    EXPECT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "due"), std::nullopt);
+    EXPECT_EQ(contenuto(t("lavori.json")), "due");
+    EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
+}
+
+TEST_F(FileTest, SostituisceNellaCartellaCorrente) {
+    const fs::path prima = fs::current_path();
+    fs::current_path(radice_);
+    EXPECT_EQ(scrivi_sostituendo("lavori.json", "lavori.json.tmp", "qui"), std::nullopt);
+    fs::current_path(prima);
+    EXPECT_EQ(contenuto(t("lavori.json")), "qui");
+    EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
+}
+
+TEST_F(FileTest, IlNomeTemporaneoFissoNonVieneUsato) {
+    // A file left under the plain temporary name, and a link planted there,
+    // are neither written through nor removed.
+    scrivi(t("vittima"), "da non toccare");
+    fs::create_symlink(radice_ / "vittima", radice_ / "lavori.json.tmp");
+    EXPECT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo"), std::nullopt);
+    EXPECT_EQ(contenuto(t("lavori.json")), "nuovo");
+    EXPECT_EQ(contenuto(t("vittima")), "da non toccare");
+    EXPECT_TRUE(fs::is_symlink(radice_ / "lavori.json.tmp"));
+    EXPECT_EQ(elenco(), (std::set<std::string>{"lavori.json", "lavori.json.tmp", "vittima"}));
+}
+
+TEST_F(FileTest, ScrittureContemporaneeNonSiMescolano) {
+    // Several writers of one file at once: it ends up holding one of the
+    // texts whole, and no temporary file stays.
+    constexpr int scrittori = 8;
+    std::vector<std::string> testi;
+    for (int i = 0; i < scrittori; ++i) testi.push_back(std::string(64 * 1024, static_cast<char>('a' + i)));
+    std::vector<std::thread> fili;
+    std::vector<std::optional<ErroreFile>> esiti(scrittori);
+    for (int i = 0; i < scrittori; ++i)
+        fili.emplace_back([&, i] {
+            for (int volta = 0; volta < 5 && !esiti[i]; ++volta)
+                esiti[i] = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", testi[i]);
+        });
+    for (auto& f : fili) f.join();
+    for (const auto& e : esiti) EXPECT_FALSE(e) << e->testo;
+    const std::string finale = contenuto(t("lavori.json"));
+    EXPECT_NE(std::find(testi.begin(), testi.end(), finale), testi.end());
+    EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
+}
+
+TEST_F(FileTest, CartellaAlPostoDelFileRestaIntatta) {
+    fs::create_directories(radice_ / "lavori.json");
+    scrivi(t("lavori.json/dentro"), "dentro");
+    auto e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->codice, EISDIR);
+    EXPECT_EQ(e->testo, std::strerror(EISDIR));
+    EXPECT_TRUE(fs::is_directory(radice_ / "lavori.json"));
+    EXPECT_EQ(contenuto(t("lavori.json/dentro")), "dentro");
+    EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
+}
+
+TEST_F(FileTest, CartellaMancanteNonVieneCreata) {
+    auto e = scrivi_sostituendo(t("manca/lavori.json"), "lavori.json.tmp", "x");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->codice, ENOENT);
+    EXPECT_TRUE(elenco().empty());
+}
+
+// The process may write files of at most `limite` bytes while it lives.
+class LimiteDimensione {
+public:
+    explicit LimiteDimensione(rlim_t limite) {
+        getrlimit(RLIMIT_FSIZE, &prima_);
+        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit nuovo = prima_;
+        nuovo.rlim_cur = limite;
+        ok_ = setrlimit(RLIMIT_FSIZE, &nuovo) == 0;
+    }
+    ~LimiteDimensione() {
+        setrlimit(RLIMIT_FSIZE, &prima_);
+        std::signal(SIGXFSZ, segnale_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit prima_{};
+    void (*segnale_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+TEST_F(FileTest, ScritturaFallitaLasciaIlFileComEra) {
+    scrivi(t("lavori.json"), "archivio di prima");
+    std::optional<ErroreFile> e;
+    {
+        LimiteDimensione limite(1024);
+        ASSERT_TRUE(limite.ok());
+        e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", std::string(8192, 'x'));
+    }
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->codice, EFBIG);
+    EXPECT_EQ(e->testo, std::strerror(EFBIG));
+    EXPECT_EQ(contenuto(t("lavori.json")), "archivio di prima");
+    EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
+}
+
+// ---------------------------------------------------------------------------
+// Modification times.
+
+TEST_F(FileTest, DataModifica) {
+    EXPECT_EQ(data_modifica(t("manca")), std::nullopt);
+    scrivi(t("f"), "x");
+    const std::vector<TempoFile> tempi = {
+        std::chrono::seconds(1'700'000'000) + std::chrono::nanoseconds(123'456'789),
+        std::chrono::seconds(0),
+        // Before 1970: whole seconds round down, the rest stays positive.
+        -std::chrono::nanoseconds(1'500'000'000),
+        -std::chrono::seconds(86'400),
+    };
+    for (const TempoFile& tempo : tempi) {
+        ASSERT_EQ(imposta_data_modifica(t("f"), tempo), std::nullopt) << tempo.count();
+        EXPECT_EQ(data_modifica(t("f")), tempo);
+    }
+    // Through a link, the time of the file it points to.
+    fs::create_symlink(radice_ / "f", radice_ / "collegamento");
+    EXPECT_EQ(data_modifica(t("collegamento")), tempi.back());
+    fs::create_symlink(radice_ / "manca", radice_ / "rotto");
+    EXPECT_EQ(data_modifica(t("rotto")), std::nullopt);
+    EXPECT_NE(data_modifica(radice_.string()), std::nullopt);
+
+    auto e = imposta_data_modifica(t("manca"), tempi[0]);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->codice, ENOENT);
+}
+
+TEST_F(FileTest, LaSostituzioneCambiaLaData) {
+    scrivi(t("lavori.json"), "prima");
+    const TempoFile vecchio = std::chrono::seconds(1'000'000'000);
+    ASSERT_EQ(imposta_data_modifica(t("lavori.json"), vecchio), std::nullopt);
+    ASSERT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "dopo"), std::nullopt);
+    const auto nuovo = data_modifica(t("lavori.json"));
+    ASSERT_TRUE(nuovo);
+    EXPECT_NE(*nuovo, vecchio);
+}
+
+// ---------------------------------------------------------------------------
+// Folders, copies and the rest.
+
+TEST_F(FileTest, CreaCartelle) {
+    EXPECT_EQ(crea_cartelle(t("a/b/c")), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(radice_ / "a/b/c"));
+    EXPECT_EQ(crea_cartelle(t("a/b/c")), std::nullopt);
+    EXPECT_EQ(crea_cartelle(t("a/b//d/")), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(radice_ / "a/b/d"));
+    EXPECT_EQ(crea_cartelle("/"), std::nullopt);
+
+    scrivi(t("file"), "x");
+    auto e = crea_cartelle(t("file"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->codice, EEXIST);
+    e = crea_cartelle(t("file/sotto/ancora"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->codice, ENOTDIR);
+    EXPECT_EQ(contenuto(t("file")), "x");
+
+    const fs::path prima = fs::current_path();
+    fs::current_path(radice_);
+    EXPECT_EQ(crea_cartelle("rel/x"), std::nullopt);
+    fs::current_path(prima);
+    EXPECT_TRUE(fs::is_directory(radice_ / "rel/x"));
+}
+
+TEST_F(FileTest, CopiaFile) {
+    scrivi(t("da"), "breve");
+    scrivi(t("a"), "un testo molto più lungo di quello copiato");
+    EXPECT_EQ(copia_file(t("da"), t("a")), std::nullopt);
+    EXPECT_EQ(contenuto(t("a")), "breve");
+
+    // Onto itself, also through a link: the file keeps its bytes.
+    EXPECT_EQ(copia_file(t("da"), t("da")), std::nullopt);
+    fs::create_symlink(radice_ / "da", radice_ / "collegamento");
+    EXPECT_EQ(copia_file(t("da"), t("collegamento")), std::nullopt);
+    EXPECT_EQ(contenuto(t("da")), "breve");
+
+    struct Caso {
+        std::string da, a;
+        int codice;
+    };
+    fs::create_directories(radice_ / "cartella");
+    const std::vector<Caso> casi = {
+        {t("manca"), t("nuovo"), ENOENT},
+        {t("cartella"), t("nuovo"), EISDIR},
+        {t("da"), t("cartella"), EISDIR},
+        {t("da"), t("manca/nuovo"), ENOENT},
+    };
+    for (const auto& c : casi) {
+        auto e = copia_file(c.da, c.a);
+        ASSERT_TRUE(e) << c.da << " -> " << c.a;
+        EXPECT_EQ(e->codice, c.codice) << c.da << " -> " << c.a;
+    }
+    EXPECT_FALSE(fs::exists(radice_ / "nuovo"));
+}
+
+TEST_F(FileTest, EsisteRimuoviAssoluto) {
+    scrivi(t("f"), "x");
+    fs::create_symlink(radice_ / "manca", radice_ / "rotto");
+    EXPECT_TRUE(esiste(t("f")));
+    EXPECT_TRUE(esiste(radice_.string()));
+    EXPECT_FALSE(esiste(t("manca")));
+    EXPECT_FALSE(esiste(t("rotto")));
+    EXPECT_FALSE(e_cartella(t("f")));
+    EXPECT_TRUE(e_cartella(radice_.string()));
+
+    EXPECT_EQ(rimuovi_file(t("f")), std::nullopt);
+    EXPECT_FALSE(esiste(t("f")));
+    auto e = rimuovi_file(t("f"));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->non_esiste());
+
+    const fs::path prima = fs::current_path();
+    fs::current_path(radice_);
+    const std::string corrente = fs::current_path().string();
+    EXPECT_EQ(assoluto("x/y"), corrente + "/x/y");
+    EXPECT_EQ(assoluto(""), corrente);
+    EXPECT_EQ(assoluto("/a/../b"), "/a/../b");
+    fs::current_path(prima);
+}
+
+}  // namespace
+}  // namespace carvesta::piattaforma
