@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "anteprime/anteprime.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/azioni.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
@@ -435,6 +436,42 @@ TEST_F(Gestori, SceltaDellImmagine) {
                   (std::vector<std::string>{"jpg", "jpeg", "png", "webp", "bmp", "gif"}));
         EXPECT_EQ(o.cartella_iniziale, c.inizio_atteso);
         EXPECT_EQ(app.form->lavoro.immagine, c.immagine_attesa);
+    }
+}
+
+// The image may have changed on disk under the same name: choosing it
+// again, or saving the job, loads its preview anew.
+TEST_F(Gestori, ScegliESalvaScartanoLAnteprimaDellImmagineDelLavoro) {
+    struct Caso {
+        const char* nome;
+        RichiesteEditor richieste;
+    };
+    const Caso casi[] = {
+        {"Scegli…", RichiesteEditor{.scegli_immagine = true}},
+        {"Salva", RichiesteEditor{.salva = true}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        app.cache_anteprime = std::make_shared<Anteprime>(
+            [](const std::string&) { return std::optional<ImmagineColore>(); },
+            [](const std::string&, const ImmagineColore&, const OpzioniTexture&) {
+                return std::unique_ptr<Texture>();
+            });
+        app.impostazioni.archivio_base = cartella;
+        const std::string immagine = cartella + "/Cantiere/foto.jpg";
+        ASSERT_FALSE(piattaforma::crea_cartelle(cartella + "/Cantiere"));
+        Lavoro l = lavoro(0, "X");
+        l.cartella = "Cantiere";
+        l.immagine = "foto.jpg";
+        apri_editor(l, true);
+        dialoghi->risposta = immagine;
+        richiedi_anteprima(*app.cache_anteprime, immagine, nullptr);
+        richiedi_anteprima(*app.cache_anteprime, cartella + "/altro.jpg", nullptr);
+        ASSERT_EQ(app.cache_anteprime->voci(), 2u);
+
+        gestisci_editor(app, c.richieste);
+
+        EXPECT_EQ(app.cache_anteprime->voci(), 1u);
     }
 }
 
