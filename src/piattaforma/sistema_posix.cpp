@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/percorsi.hpp"
+#include "model/testo.hpp"
 #include "piattaforma/file.hpp"
 
 extern char** environ;
@@ -99,7 +100,7 @@ const std::optional<std::string>& percorso_eseguibile() {
 }
 
 EsitoOperazione apri_cartella(const std::string& percorso) {
-    const std::string non_trovata = "Cartella non trovata:\n" + percorso;
+    const std::string non_trovata = "Cartella non trovata:\n" + utf8_valido(percorso);
     // A drive or share path from a Windows user of the archive names nothing
     // here; never let it resolve against the current folder.
     if (percorso.empty() || percorsi_posix::assoluto_windows(percorso)) return non_trovata;
@@ -108,6 +109,7 @@ EsitoOperazione apri_cartella(const std::string& percorso) {
 
     // Absolute, so the opener can never read it as an option or an address.
     const std::string cartella = assoluto(percorso);
+    if (cartella.empty() || cartella.front() != '/') return non_trovata;  // no current folder
     if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0)
         return "Impossibile aprire la cartella: " + testo_errore(e);
     return std::nullopt;
