@@ -25,6 +25,8 @@ struct CasoNome {
     std::string atteso;
 };
 
+void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.caso; }
+
 class NomeVisualizzato : public ::testing::TestWithParam<CasoNome> {};
 
 TEST_P(NomeVisualizzato, NumeroTagliatoNomeComeScritto) {
@@ -58,6 +60,8 @@ struct CasoOrdine {
     std::vector<std::pair<std::string, std::string>> ingresso;  // numero, nome
     std::vector<std::string> atteso;                            // display names
 };
+
+void PrintTo(const CasoOrdine& c, std::ostream* os) { *os << c.caso; }
 
 class OrdinaLavori : public ::testing::TestWithParam<CasoOrdine> {};
 
@@ -114,6 +118,8 @@ struct CasoMappa {
     std::optional<std::uint64_t> selezionato;
     std::vector<std::size_t> atteso;      // positions of the input
 };
+
+void PrintTo(const CasoMappa& c, std::ostream* os) { *os << c.caso; }
 
 class SelezionatoUltimo : public ::testing::TestWithParam<CasoMappa> {};
 

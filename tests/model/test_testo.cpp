@@ -18,6 +18,8 @@ struct CasoTaglio {
     std::string atteso;
 };
 
+void PrintTo(const CasoTaglio& c, std::ostream* os) { *os << c.nome; }
+
 class Taglio : public ::testing::TestWithParam<CasoTaglio> {};
 
 TEST_P(Taglio, TogliePerIlSoloWhiteSpace) {
@@ -54,6 +56,8 @@ struct CasoMinuscolo {
     std::string testo;
     std::string atteso;
 };
+
+void PrintTo(const CasoMinuscolo& c, std::ostream* os) { *os << c.nome; }
 
 class Minuscolo : public ::testing::TestWithParam<CasoMinuscolo> {};
 
@@ -103,6 +107,8 @@ struct CasoUtf8 {
     std::string testo;
     std::string atteso;
 };
+
+void PrintTo(const CasoUtf8& c, std::ostream* os) { *os << c.nome; }
 
 class Utf8Valido : public ::testing::TestWithParam<CasoUtf8> {};
 
