@@ -64,6 +64,11 @@ std::string da_schermo(std::string_view testo);
 // ImGui's input queue.
 void inoltra_carattere(unsigned int c);
 
+// Puts the translation between the clipboard and ImGui, so that copying
+// and pasting keep such characters too. Call after the platform backend
+// set its clipboard functions; calling it again does nothing.
+void collega_appunti();
+
 // For the atlas.
 struct Sostituto {
     char32_t originale;  // above U+FFFF, or in the private-use block

@@ -12,6 +12,7 @@
 #include <imgui.h>
 
 #include "app/interfaccia/glifi.hpp"
+#include "app/interfaccia/testo_ui.hpp"
 
 namespace carvesta::interfaccia {
 
@@ -173,6 +174,8 @@ bool Runner::apri() {
 }
 
 void Runner::disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero) {
+    // The atlas follows the content scale and the characters met so far.
+    prepara_caratteri(scala_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
@@ -202,7 +205,9 @@ void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {
     auto ultimo = Orologio::now() - PASSO_ANIMAZIONE;
 
     while (!glfwWindowShouldClose(finestra_)) {
-        const bool continuo = senza_attesa_ || app.in_movimento() || da_disegnare > 0;
+        // A request made on this thread does not break a wait: take it first.
+        bool immediata = sveglia_->prendi_richiesta_immediata();
+        const bool continuo = senza_attesa_ || app.in_movimento() || da_disegnare > 0 || immediata;
         const auto adesso = Orologio::now();
         if (continuo) {
             const auto resto = ultimo + PASSO_ANIMAZIONE - adesso;
@@ -233,8 +238,8 @@ void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {
             da_disegnare = FOTOGRAMMI_DOPO_INPUT;
         }
         const auto dopo_attesa = Orologio::now();
-        bool serve = senza_attesa_ || app.in_movimento() || da_disegnare > 0;
-        if (sveglia_->prendi_richiesta_immediata()) serve = true;
+        if (sveglia_->prendi_richiesta_immediata()) immediata = true;
+        bool serve = senza_attesa_ || app.in_movimento() || da_disegnare > 0 || immediata;
         if (sveglia_->consuma_scadenze(dopo_attesa)) serve = true;
         if (ImGui::GetIO().WantTextInput && dopo_attesa >= ultimo + PASSO_CURSORE) serve = true;
         if (!serve) continue;
@@ -249,6 +254,8 @@ void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {
         if (da_disegnare > 0) --da_disegnare;
         ultimo = dopo_attesa;
         disegna(app, dopo, ++numero);
+        // Characters the atlas lacked are there in the next frame.
+        if (caratteri_in_attesa()) da_disegnare = std::max(da_disegnare, 1);
     }
     app.chiusura();
 }

@@ -2,6 +2,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include "piattaforma/dialoghi.hpp"
+#include "piattaforma/sistema.hpp"
+#include "search/ricerca.hpp"
+
 namespace carvesta::interfaccia {
 
 SvegliaGlfw::SvegliaGlfw() : thread_principale_(std::this_thread::get_id()) {}
@@ -63,6 +67,46 @@ void ComandiGlfw::imposta_titolo(const std::string& titolo) {
 
 void ComandiGlfw::chiudi() {
     if (finestra_) glfwSetWindowShouldClose(finestra_, GLFW_TRUE);
+}
+
+namespace {
+
+piattaforma::OpzioniDialogo nativo(const OpzioniDialogo& o) {
+    piattaforma::OpzioniDialogo n;
+    n.titolo = o.titolo;
+    for (const FiltroDialogo& f : o.filtri) n.filtri.push_back({f.nome, f.estensioni});
+    n.cartella_iniziale = o.cartella_iniziale;
+    n.nome_proposto = o.nome_proposto;
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::string> DialoghiNativi::apri_file(const OpzioniDialogo& opzioni) {
+    return piattaforma::scegli_file_da_aprire(nativo(opzioni));
+}
+
+std::optional<std::string> DialoghiNativi::salva_file(const OpzioniDialogo& opzioni) {
+    return piattaforma::scegli_file_da_salvare(nativo(opzioni));
+}
+
+std::optional<std::string> DialoghiNativi::scegli_cartella(const OpzioniDialogo& opzioni) {
+    return piattaforma::scegli_cartella(nativo(opzioni));
+}
+
+Servizi servizi_programma(std::shared_ptr<SvegliaGlfw> sveglia, ComandiGlfw& comandi) {
+    Servizi s;
+    s.gui = std::move(sveglia);
+    s.finestra = std::make_shared<FinestraGlfw>(comandi);
+    s.dialoghi = std::make_shared<DialoghiNativi>();
+    s.apri_cartella = [](const std::string& cartella) { return piattaforma::apri_cartella(cartella); };
+    s.avvia_processo = [](const std::string& eseguibile) { return piattaforma::avvia_processo(eseguibile); };
+    s.avvia_lavoro = avvia_thread_staccato;
+    s.cerca_indirizzo = [](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui gui) {
+        cerca_indirizzo(std::move(testo), std::move(tx), std::move(gui));
+    };
+    // The release check comes with the self-update: until then none runs.
+    return s;
 }
 
 }  // namespace carvesta::interfaccia

@@ -1,7 +1,8 @@
 #pragma once
 // What the window offers the rest of the program through GLFW: the wake-up
 // that workers call from any thread, repaint deadlines, and the window
-// commands (title, close) for the main thread.
+// commands (title, close) for the main thread; and the services of the real
+// program that the core is given (`servizi_programma`).
 //
 // The runner owns one `SvegliaGlfw` (shared: workers keep copies of the
 // handle) and calls `spegni()` before GLFW goes away; after that a wake-up
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/nucleo/servizi.hpp"
 #include "piattaforma/contesto_gui.hpp"
 
 struct GLFWwindow;
@@ -68,5 +70,29 @@ private:
     GLFWwindow* finestra_;
     std::string titolo_;
 };
+
+// The core's window commands on the runner's window.
+class FinestraGlfw final : public ComandiFinestra {
+public:
+    explicit FinestraGlfw(ComandiGlfw& comandi) : comandi_(comandi) {}
+    void imposta_titolo(const std::string& titolo) override { comandi_.imposta_titolo(titolo); }
+    void chiudi() override { comandi_.chiudi(); }
+
+private:
+    ComandiGlfw& comandi_;
+};
+
+// The core's file dialogs on the system's native ones.
+class DialoghiNativi final : public DialoghiFile {
+public:
+    std::optional<std::string> apri_file(const OpzioniDialogo& opzioni) override;
+    std::optional<std::string> salva_file(const OpzioniDialogo& opzioni) override;
+    std::optional<std::string> scegli_cartella(const OpzioniDialogo& opzioni) override;
+};
+
+// The services of the real program: the wake-up and the window commands of
+// the runner, native dialogs, the file manager, process start, detached
+// worker threads and the address search.
+Servizi servizi_programma(std::shared_ptr<SvegliaGlfw> sveglia, ComandiGlfw& comandi);
 
 }  // namespace carvesta::interfaccia
