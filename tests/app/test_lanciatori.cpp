@@ -102,6 +102,7 @@ TEST_F(Lanciatori, LaRicercaRicordaDaDoveVieneEPerQualeForm) {
             EXPECT_NE(app.form_della_ricerca(*app.rx_ricerca), nullptr);
             app.form = FormLavoro{};  // another editor: the answer is not for it
             EXPECT_EQ(app.form_della_ricerca(*app.rx_ricerca), nullptr);
+            EXPECT_FALSE(app.ricerca_dal_form_in_corso()) << "the new editor is not kept waiting";
         }
     }
 }

@@ -160,8 +160,12 @@ struct App {
         return &*form;
     }
 
-    // True while an address search started from the job editor runs.
-    bool ricerca_dal_form_in_corso() const { return rx_ricerca && rx_ricerca->dal_form; }
+    // True while an address search started from the open job editor runs
+    // (one left over from an editor since closed does not keep this one
+    // waiting).
+    bool ricerca_dal_form_in_corso() {
+        return rx_ricerca && form_della_ricerca(*rx_ricerca) != nullptr;
+    }
 
     // Replaces the notice with a message and no folder to create.
     void imposta_avviso(std::string messaggio) { avviso = Avviso{std::move(messaggio), std::nullopt}; }
