@@ -59,4 +59,7 @@ struct CartelleUtente {
 };
 std::optional<CartelleUtente> cartelle_utente();
 
+// The system's text for an errno value.
+std::string testo_errore(int codice);
+
 }  // namespace carvesta::piattaforma

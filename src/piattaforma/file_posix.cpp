@@ -22,11 +22,6 @@ namespace {
     return esito == 0 ? std::string(buffer) : std::string("Errore sconosciuto");
 }
 
-std::string testo_errore(int codice) {
-    char buffer[256] = {};
-    return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
-}
-
 ErroreFile errore(int codice) { return ErroreFile{codice, testo_errore(codice)}; }
 
 ErroreFile errore_corrente() { return errore(errno); }
@@ -318,6 +313,11 @@ std::optional<CartelleUtente> cartelle_utente() {
     auto locale = cartella_utente("XDG_CACHE_HOME", ".cache");
     if (!roaming || !locale) return std::nullopt;
     return CartelleUtente{std::move(*roaming), std::move(*locale)};
+}
+
+std::string testo_errore(int codice) {
+    char buffer[256] = {};
+    return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
 }
 
 }  // namespace carvesta::piattaforma

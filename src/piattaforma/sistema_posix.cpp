@@ -22,15 +22,6 @@ namespace carvesta::piattaforma {
 
 namespace {
 
-[[maybe_unused]] std::string testo_strerror(const char* testo, const char*) { return testo; }
-[[maybe_unused]] std::string testo_strerror(int esito, const char* buffer) {
-    return esito == 0 ? std::string(buffer) : std::string("Errore sconosciuto");
-}
-
-std::string testo_errore(int codice) {
-    char buffer[256] = {};
-    return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
-}
 
 std::optional<std::string> leggi_eseguibile() {
     std::vector<char> buffer(4096);
