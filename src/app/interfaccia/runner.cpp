@@ -140,6 +140,8 @@ bool Runner::apri() {
         immagine.pixels = opzioni_.icona.rgba.data();
         glfwSetWindowIcon(finestra_, 1, &immagine);
         icona_impostata_ = true;
+        larghezza_icona_ = immagine.width;
+        altezza_icona_ = immagine.height;
     }
 
     glfwMakeContextCurrent(finestra_);
@@ -178,6 +180,7 @@ void Runner::disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero) {
     prepara_caratteri(scala_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    if (ritocco_) ritocco_(ImGui::GetIO());
     ImGui::NewFrame();
 
     InputFotogramma input;
@@ -201,7 +204,6 @@ void Runner::disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero) {
 void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {
     using Orologio = OrologioGui;
     int da_disegnare = 1;  // the first frame
-    int numero = 0;
     auto ultimo = Orologio::now() - PASSO_ANIMAZIONE;
 
     while (!glfwWindowShouldClose(finestra_)) {
@@ -253,11 +255,36 @@ void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {
         }
         if (da_disegnare > 0) --da_disegnare;
         ultimo = dopo_attesa;
-        disegna(app, dopo, ++numero);
+        disegna(app, dopo, ++numero_);
         // Characters the atlas lacked are there in the next frame.
         if (caratteri_in_attesa()) da_disegnare = std::max(da_disegnare, 1);
     }
     app.chiusura();
+}
+
+bool Runner::esegui_fotogrammi(AppFinestra& app, int quanti, const DopoFotogramma& dopo) {
+    for (int i = 0; i < quanti; ++i) {
+        glfwPollEvents();
+        if (glfwWindowShouldClose(finestra_)) return false;
+        input_ = false;
+        (void)sveglia_->prendi_richiesta_immediata();
+        (void)sveglia_->consuma_scadenze(OrologioGui::now());
+        disegna(app, dopo, ++numero_);
+    }
+    return !glfwWindowShouldClose(finestra_);
+}
+
+bool Runner::esegui_finche(AppFinestra& app, const std::function<bool()>& fatto, int massimo,
+                           const DopoFotogramma& dopo) {
+    for (int i = 0; i < massimo; ++i) {
+        if (!esegui_fotogrammi(app, 1, dopo)) return false;
+        if (fatto()) return true;
+    }
+    return false;
+}
+
+void Runner::simula_tasto(int tasto, bool premuto) {
+    if (finestra_) cb_tasto(finestra_, tasto, 0, premuto ? GLFW_PRESS : GLFW_RELEASE, 0);
 }
 
 std::vector<unsigned char> Runner::leggi_pixel(int& larghezza, int& altezza) const {

@@ -21,6 +21,7 @@
 #include "app/interfaccia/servizi_gui.hpp"
 
 struct GLFWwindow;
+struct ImGuiIO;
 
 namespace carvesta::interfaccia {
 
@@ -77,7 +78,12 @@ public:
     ComandiGlfw& comandi() { return *comandi_; }
     GLFWwindow* finestra() const { return finestra_; }
     float scala() const { return scala_; }
+    // Whether the window got an icon, and its size in pixels.
     bool icona_impostata() const { return icona_impostata_; }
+    int larghezza_icona() const { return larghezza_icona_; }
+    int altezza_icona() const { return altezza_icona_; }
+    // Frames drawn so far.
+    int fotogrammi() const { return numero_; }
 
     // Called after each frame is drawn, before it is shown, with the number
     // of the frame (from 1). Tests read the pixels and close the window here.
@@ -88,6 +94,30 @@ public:
 
     // Frames one after another without waiting for input (tests).
     void imposta_senza_attesa(bool valore) { senza_attesa_ = valore; }
+
+    // For tests that script the program frame by frame.
+    //
+    //   runner.esegui_fotogrammi(*programma, 3);
+    //   runner.esegui_finche(*programma, [&] { return ...; }, 20, cattura);
+    //   glfwSetWindowShouldClose(runner.finestra(), GLFW_TRUE);
+    //   runner.esegui(*programma);   // the exit path: app.chiusura()
+    //
+    // Draws `quanti` frames, taking the pending input without waiting for
+    // more; `dopo` as in `esegui`. False when the window was asked to close
+    // (no frame is drawn then).
+    bool esegui_fotogrammi(AppFinestra& app, int quanti, const DopoFotogramma& dopo = {});
+    // Draws frames until `fatto()` holds after one of them, at most
+    // `massimo`. True when it held.
+    bool esegui_finche(AppFinestra& app, const std::function<bool()>& fatto, int massimo,
+                       const DopoFotogramma& dopo = {});
+    // Called in every frame after the platform backend has read the input
+    // and before ImGui::NewFrame: a test puts the pointer and the buttons
+    // where it wants them. Empty: the real input alone.
+    using RitoccoInput = std::function<void(ImGuiIO&)>;
+    void imposta_ritocco_input(RitoccoInput ritocco) { ritocco_ = std::move(ritocco); }
+    // A key event as GLFW would deliver it (GLFW key code; press or
+    // release), through the same path as a real one.
+    void simula_tasto(int tasto, bool premuto);
 
     // The pixels of the frame just drawn, RGBA, top row first.
     std::vector<unsigned char> leggi_pixel(int& larghezza, int& altezza) const;
@@ -112,6 +142,10 @@ private:
     bool glfw_pronto_ = false;
     bool imgui_pronto_ = false;
     bool icona_impostata_ = false;
+    int larghezza_icona_ = 0;
+    int altezza_icona_ = 0;
+    int numero_ = 0;
+    RitoccoInput ritocco_;
     bool senza_attesa_ = false;
     float scala_ = 1.0f;
     bool input_ = false;
