@@ -166,6 +166,8 @@ bool Runner::apri() {
     glfwSetFramebufferSizeCallback(finestra_, cb_dimensione);
     glfwSetWindowContentScaleCallback(finestra_, cb_scala);
     if (!ImGui_ImplGlfw_InitForOpenGL(finestra_, false)) return false;
+    // Copy and paste translate the stand-ins of the text layer both ways.
+    collega_appunti();
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         ImGui_ImplGlfw_Shutdown();
         ImGui::DestroyContext();
