@@ -109,4 +109,8 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
 // A tooltip with `testo` while the last item is hovered.
 void suggerimento(std::string_view testo);
 
+// An empty space of `punti` points below the last item, on top of the usual
+// spacing between items.
+void spazio(float punti);
+
 }  // namespace carvesta::interfaccia

@@ -1,0 +1,292 @@
+#include "app/interfaccia/widget.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <unordered_map>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "app/interfaccia/glifi.hpp"
+
+namespace carvesta::interfaccia {
+
+namespace {
+
+constexpr float DIMENSIONE_SECONDARIA = 12.5f;
+constexpr float ALTEZZA_RIGA_FISSA = 22.0f;
+// Tooltips wrap their rows at this width, in points.
+constexpr float LARGHEZZA_SUGGERIMENTO = 600.0f;
+
+ImU32 con_alfa(ImU32 colore, float fattore) {
+    const unsigned alfa = (colore >> IM_COL32_A_SHIFT) & 0xFF;
+    const unsigned nuovo = static_cast<unsigned>(std::clamp(alfa * fattore, 0.0f, 255.0f) + 0.5f);
+    return (colore & ~IM_COL32_A_MASK) | (nuovo << IM_COL32_A_SHIFT);
+}
+
+Risposta rettangolo_ultimo() {
+    Risposta r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    return r;
+}
+
+// The id of a fixed-size area: from the current id scope, told apart by
+// its order when the same scope holds several in one frame.
+ImGuiID id_riga_fissa(ImGuiWindow* finestra) {
+    static ImGuiContext* contesto = nullptr;
+    static int fotogramma = -1;
+    static std::unordered_map<ImGuiID, int> contati;
+    ImGuiContext& g = *GImGui;
+    if (contesto != &g || fotogramma != g.FrameCount) {
+        contesto = &g;
+        fotogramma = g.FrameCount;
+        contati.clear();
+    }
+    const ImGuiID base = finestra->GetID("##riga_fissa");
+    const int n = contati[base]++;
+    return n == 0 ? base : ImHashData(&n, sizeof n, base);
+}
+
+// What a text field's edit callback needs: the character limit and the
+// length of the text before this frame's edits.
+struct LimiteCampo {
+    std::size_t massimo = 0;
+    std::size_t prima = 0;
+};
+
+// Keeps a field within its limit by dropping what was just inserted (the
+// characters before the cursor) beyond it. A text already longer than the
+// limit is never cut: it only may not grow.
+int limita_caratteri(ImGuiInputTextCallbackData* dati) {
+    if (dati->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
+    const auto* limite = static_cast<const LimiteCampo*>(dati->UserData);
+    if (!limite || limite->massimo == 0) return 0;
+    const std::size_t n = conta_caratteri(std::string_view(dati->Buf, static_cast<std::size_t>(dati->BufTextLen)));
+    const std::size_t consentiti = std::max(limite->massimo, limite->prima);
+    if (n <= consentiti) return 0;
+    std::size_t da_togliere = n - consentiti;
+    const int fine = dati->CursorPos;
+    int inizio = fine;
+    while (da_togliere > 0 && inizio > 0) {
+        --inizio;
+        while (inizio > 0 && (static_cast<unsigned char>(dati->Buf[inizio]) & 0xC0) == 0x80) --inizio;
+        --da_togliere;
+    }
+    if (fine > inizio) dati->DeleteChars(inizio, fine - inizio);
+    return 0;
+}
+
+}  // namespace
+
+ColoriWidget colori_widget(StatoWidget stato) {
+    switch (stato) {
+    case StatoWidget::NonInterattivo:
+        return {stile::BIANCO, stile::BIANCO, stile::GRIGIO_BORDO, 1.0f, stile::NERO};
+    case StatoWidget::Inattivo:
+        return {stile::RIEMPIMENTO_INATTIVO, stile::BIANCO, stile::GRIGIO_BORDO, 1.0f, stile::NERO};
+    case StatoWidget::Sopra:
+        return {stile::RIEMPIMENTO_SOPRA, stile::RIEMPIMENTO_SOPRA, stile::NERO, 1.0f, stile::NERO};
+    case StatoWidget::Attivo:
+        return {stile::NERO, stile::NERO, stile::NERO, 1.0f, stile::BIANCO};
+    case StatoWidget::Aperto:
+        return {stile::RIEMPIMENTO_SOPRA, stile::RIEMPIMENTO_SOPRA, stile::NERO, 1.0f, stile::NERO};
+    }
+    return {stile::BIANCO, stile::BIANCO, stile::GRIGIO_BORDO, 1.0f, stile::NERO};
+}
+
+Risposta etichetta(const TestoFormattato& testo, float a_capo) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return {};
+    float larghezza = a_capo;
+    if (larghezza <= 0.0f) {
+        // The width left in the line; none left (a window still finding its
+        // size) means no wrapping rather than one glyph per row.
+        larghezza = ImGui::GetContentRegionAvail().x;
+        if (larghezza <= 0.0f) larghezza = SENZA_A_CAPO;
+    }
+    const Disposizione d = disponi(testo, larghezza);
+    ImVec2 pos = finestra->DC.CursorPos;
+    pos.y += finestra->DC.CurrLineTextBaseOffset;
+    const ImRect bb(pos, ImVec2(pos.x + d.dimensione.x, pos.y + d.dimensione.y));
+    ImGui::ItemSize(d.dimensione, 0.0f);
+    Risposta r;
+    r.min = bb.Min;
+    r.max = bb.Max;
+    if (!ImGui::ItemAdd(bb, 0)) return r;
+    disegna(finestra->DrawList, pos, d);
+    r.sopra = ImGui::IsItemHovered();
+    return r;
+}
+
+Risposta etichetta(std::string_view testo, float a_capo) {
+    return etichetta(testo_formattato(testo, stile::TESTO_CORPO, stile::NERO, false, 0.0f), a_capo);
+}
+
+Risposta etichetta_attenzione(std::string_view testo) {
+    return etichetta(testo_formattato(testo, stile::TESTO_CORPO, stile::ARANCIO, false, 0.0f));
+}
+
+Risposta etichetta_secondaria(std::string_view testo) {
+    return etichetta(testo_formattato(testo, DIMENSIONE_SECONDARIA, stile::GRIGIO_DIDASCALIA, false, 0.0f));
+}
+
+Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return {};
+    const float scala = scala_testo();
+    const ImGuiID id = finestra->GetID(testo.testo.data(), testo.testo.data() + testo.testo.size());
+
+    const Disposizione d = disponi(testo);
+    const ImVec2 margine(stile::PADDING_PULSANTE_X * scala, stile::PADDING_PULSANTE_Y * scala);
+    const ImVec2 dim(std::max(d.dimensione.x + 2.0f * margine.x, opzioni.larghezza_minima * scala),
+                     std::max(d.dimensione.y + 2.0f * margine.y, stile::ALTEZZA_WIDGET * scala));
+    const ImVec2 pos = finestra->DC.CursorPos;
+    const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
+    ImGui::ItemSize(dim, (dim.y - d.dimensione.y) * 0.5f);
+
+    Risposta r;
+    r.min = bb.Min;
+    r.max = bb.Max;
+    if (!opzioni.abilitato) ImGui::BeginDisabled();
+    const bool visibile = ImGui::ItemAdd(bb, id);
+    if (visibile && opzioni.abilitato) {
+        r.cliccato = ImGui::ButtonBehavior(bb, id, &r.sopra, &r.premuto);
+        if (r.sopra) {
+            const ImGuiIO& io = ImGui::GetIO();
+            r.doppio_clic = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+            r.cliccato_secondario = ImGui::IsMouseReleased(ImGuiMouseButton_Right) &&
+                                    bb.Contains(io.MouseClickedPos[ImGuiMouseButton_Right]);
+        }
+    }
+    if (visibile) {
+        StatoWidget stato = StatoWidget::Inattivo;
+        if (opzioni.aperto)
+            stato = StatoWidget::Aperto;
+        else if (r.premuto)
+            stato = StatoWidget::Attivo;
+        else if (r.sopra)
+            stato = StatoWidget::Sopra;
+        const ColoriWidget colori = colori_widget(stato);
+        const bool cornice = opzioni.cornice || opzioni.riempimento || opzioni.bordo || stato != StatoWidget::Inattivo;
+        const float alfa = opzioni.abilitato ? 1.0f : ImGui::GetStyle().DisabledAlpha;
+        ImDrawList* pittore = finestra->DrawList;
+        if (cornice) {
+            pittore->AddRectFilled(bb.Min, bb.Max, con_alfa(opzioni.riempimento.value_or(colori.riempimento_debole), alfa));
+            pittore->AddRect(bb.Min, bb.Max, con_alfa(opzioni.bordo.value_or(colori.bordo), alfa), 0.0f, 0,
+                             colori.spessore_bordo * scala);
+        }
+        ImGui::RenderNavHighlight(bb, id);
+        // Pressed, every text turns white on the near-black fill.
+        const ImU32 colore_testo = stato == StatoWidget::Attivo ? stile::BIANCO : testo.colore;
+        const ImVec2 pos_testo(bb.Min.x + (dim.x - d.dimensione.x) * 0.5f, bb.Min.y + (dim.y - d.dimensione.y) * 0.5f);
+        disegna(pittore, pos_testo, d, con_alfa(colore_testo, alfa));
+    }
+    if (!opzioni.abilitato) ImGui::EndDisabled();
+    return r;
+}
+
+Risposta pulsante(std::string_view testo, const OpzioniPulsante& opzioni) {
+    return pulsante(testo_formattato(testo, stile::TESTO_PULSANTE, stile::NERO, false, 0.0f), opzioni);
+}
+
+Risposta pulsante_primario(std::string_view testo) {
+    OpzioniPulsante opzioni;
+    opzioni.riempimento = stile::NERO;
+    opzioni.bordo = stile::NERO;
+    return pulsante(testo_formattato(testo, 11.5f, stile::BIANCO, true, 1.2f), opzioni);
+}
+
+Risposta riga_fissa(float larghezza, const std::function<Risposta()>& widget) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    const float scala = scala_testo();
+    const ImVec2 dim(larghezza * scala, ALTEZZA_RIGA_FISSA * scala);
+    const ImGuiID id = id_riga_fissa(finestra);
+
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    const bool aperta = ImGui::BeginChild(id, dim, false,
+                                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                              ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NavFlattened);
+    ImGui::PopStyleVar();
+    Risposta r;
+    if (aperta) {
+        // A field as tall as the area and as wide as it.
+        const ImGuiStyle& s = ImGui::GetStyle();
+        const float margine_y = std::max(0.0f, (dim.y - ImGui::GetFontSize()) * 0.5f);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(s.FramePadding.x, margine_y));
+        ImGui::PushItemWidth(-FLT_MIN);
+        r = widget();
+        ImGui::PopItemWidth();
+        ImGui::PopStyleVar();
+    }
+    ImGui::EndChild();
+    return r;
+}
+
+Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opzioni) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return {};
+    const float scala = scala_testo();
+
+    // ImGui sees the translated text; the caller's text is written only
+    // when the user really changed it, so what was stored stays byte for
+    // byte as it was.
+    const std::string originale = a_schermo(testo);
+    std::string schermo = originale;
+    LimiteCampo limite{opzioni.massimo_caratteri, conta_caratteri(originale)};
+
+    ImGuiInputTextFlags flag = ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue;
+    if (opzioni.solo_lettura) flag |= ImGuiInputTextFlags_ReadOnly;
+    const float larghezza = opzioni.larghezza > 0.0f ? opzioni.larghezza * scala : -FLT_MIN;
+
+    Risposta r;
+    if (opzioni.multiriga) {
+        const ImGuiStyle& s = ImGui::GetStyle();
+        const float altezza = opzioni.altezza > 0.0f ? opzioni.altezza * scala
+                                                     : ImGui::GetTextLineHeight() * 4.0f + s.FramePadding.y * 2.0f;
+        r.invio = ImGui::InputTextMultiline(id, &schermo, ImVec2(larghezza, altezza), flag, limita_caratteri, &limite);
+        if (schermo.empty() && !opzioni.suggerimento.empty() && !ImGui::IsItemActive()) {
+            const std::string suggerito = a_schermo(opzioni.suggerimento);
+            const ImVec2 min = ImGui::GetItemRectMin();
+            finestra->DrawList->AddText(ImVec2(min.x + s.FramePadding.x, min.y + s.FramePadding.y),
+                                        ImGui::GetColorU32(ImGuiCol_TextDisabled), suggerito.c_str());
+        }
+    } else {
+        ImGui::SetNextItemWidth(larghezza);
+        if (opzioni.suggerimento.empty()) {
+            r.invio = ImGui::InputText(id, &schermo, flag, limita_caratteri, &limite);
+        } else {
+            const std::string suggerito = a_schermo(opzioni.suggerimento);
+            r.invio = ImGui::InputTextWithHint(id, suggerito.c_str(), &schermo, flag, limita_caratteri, &limite);
+        }
+    }
+    if (schermo != originale) {
+        testo = da_schermo(schermo);
+        r.cambiato = true;
+    }
+    const Risposta rett = rettangolo_ultimo();
+    r.min = rett.min;
+    r.max = rett.max;
+    r.sopra = ImGui::IsItemHovered();
+    r.cliccato = ImGui::IsItemClicked(ImGuiMouseButton_Left);
+    r.fuoco_perso = ImGui::IsItemDeactivated();
+    return r;
+}
+
+void suggerimento(std::string_view testo) {
+    if (!ImGui::IsItemHovered()) return;
+    ImGui::BeginTooltip();
+    etichetta(testo, LARGHEZZA_SUGGERIMENTO * scala_testo());
+    ImGui::EndTooltip();
+}
+
+void spazio(float punti) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems || punti <= 0.0f) return;
+    finestra->DC.CursorPos.y += punti * scala_testo();
+    finestra->DC.CursorMaxPos.y =
+        std::max(finestra->DC.CursorMaxPos.y, finestra->DC.CursorPos.y - ImGui::GetStyle().ItemSpacing.y);
+}
+
+}  // namespace carvesta::interfaccia
