@@ -1,0 +1,59 @@
+#include "app/interfaccia/finestre_avviso.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/interfaccia/stile.hpp"
+#include "app/interfaccia/testo_ui.hpp"
+#include "app/interfaccia/widget.hpp"
+
+namespace carvesta::interfaccia {
+
+namespace {
+
+// The notice's body is at least this wide, in points; its rows wrap there.
+constexpr float LARGHEZZA_AVVISO = 460.0f;
+// Between the text and the buttons, on top of the usual spacing.
+constexpr float SPAZIO_PULSANTI = 8.0f;
+
+// Makes the current window's content at least `larghezza` pixels wide.
+void larghezza_minima(float larghezza) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    finestra->DC.CursorMaxPos.x = std::max(finestra->DC.CursorMaxPos.x, finestra->DC.CursorPos.x + larghezza);
+}
+
+}  // namespace
+
+void finestra_avviso(const Avviso& avviso, RichiesteAvviso& richieste) {
+    const float larghezza = LARGHEZZA_AVVISO * scala_testo();
+    larghezza_minima(larghezza);
+    etichetta(avviso.messaggio, larghezza);
+    spazio(SPAZIO_PULSANTI);
+    if (avviso.cartella_da_creare) {
+        if (pulsante_primario("Crea cartella e apri").cliccato) richieste.crea_cartella = *avviso.cartella_da_creare;
+        ImGui::SameLine();
+    }
+    if (pulsante_primario("OK").cliccato) richieste.ok = true;
+}
+
+void finestra_elimina(std::string_view nome, SceltaEliminazione& scelta) {
+    // A long name wraps only where the dialog would leave the window.
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const float a_capo = std::max(1.0f, ImGui::GetMainViewport()->WorkSize.x - 4.0f * s.WindowPadding.x);
+
+    etichetta(testo_formattato("Eliminare il PIN?", 14.0f, stile::NERO, true, 1.0f), a_capo);
+    std::string testo = "«";
+    testo += nome;
+    testo += "» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata.";
+    etichetta(testo, a_capo);
+    spazio(SPAZIO_PULSANTI);
+    if (pulsante_primario("Elimina").cliccato) scelta = SceltaEliminazione::Elimina;
+    ImGui::SameLine();
+    if (pulsante(testo_formattato("Annulla", 11.5f, stile::NERO, false, 1.2f)).cliccato)
+        scelta = SceltaEliminazione::Tieni;
+}
+
+}  // namespace carvesta::interfaccia
