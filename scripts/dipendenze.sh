@@ -12,6 +12,7 @@ pacchetti=(
   libgtk-3-dev libcpp-httplib-dev
   fonts-karla fonts-dejavu-core fonts-symbola
   xvfb xauth imagemagick
+  libx11-dev libxtst-dev openbox
 )
 
 mancanti=()
