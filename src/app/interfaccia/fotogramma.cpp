@@ -38,7 +38,9 @@ constexpr float ALTEZZA_IMPOSTAZIONI_MINIMA = 300.0f;
 constexpr float DIMENSIONE_TITOLO_FINESTRA = 14.0f;
 constexpr float SPAZIATURA_TITOLO_FINESTRA = 1.0f;
 
-// The separator line between a panel and the rest of the window.
+// The separator line between a panel and the rest of the window, one pixel
+// wide along the pixel row or column that starts at `da` (ImGui centres a
+// line half a pixel in from the points it is given).
 void linea_separatrice(ImVec2 da, ImVec2 a) {
     ImDrawList* pittore = ImGui::GetWindowDrawList();
     pittore->PushClipRectFullScreen();
@@ -64,6 +66,43 @@ void titolo_finestra(std::string_view titolo) {
 // collapsible, not resizable.
 constexpr ImGuiWindowFlags FINESTRA = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                       ImGuiWindowFlags_NoSavedSettings;
+
+// A window's shadow: 6 points down, blurred over 24, black at alpha 28 where
+// it is darkest, drawn as layers growing outwards. It goes into the window's
+// own draw list, so it lies over what is behind the window and under what
+// is in front; it is clipped to the outside of the window, which it must not
+// darken.
+constexpr float OMBRA_SCARTO = 6.0f;
+constexpr float OMBRA_SFOCATURA = 24.0f;
+constexpr float OMBRA_ALFA = 28.0f;
+constexpr int OMBRA_STRATI = 8;
+
+void ombra_finestra(float scala) {
+    const ImVec2 min = ImGui::GetWindowPos();
+    const ImVec2 dim = ImGui::GetWindowSize();
+    const ImVec2 max(min.x + dim.x, min.y + dim.y);
+    const float scarto = OMBRA_SCARTO * scala;
+    const float sfocatura = OMBRA_SFOCATURA * scala;
+    const int alfa = static_cast<int>(std::lround(OMBRA_ALFA / OMBRA_STRATI));
+    const float fuori = sfocatura + scarto;
+    // Above, below, left and right of the window.
+    const ImVec4 zone[] = {
+        {min.x - fuori, min.y - fuori, max.x + fuori, min.y},
+        {min.x - fuori, max.y, max.x + fuori, max.y + fuori},
+        {min.x - fuori, min.y, min.x, max.y},
+        {max.x, min.y, max.x + fuori, max.y},
+    };
+    ImDrawList* pittore = ImGui::GetWindowDrawList();
+    for (const ImVec4& z : zone) {
+        pittore->PushClipRect(ImVec2(z.x, z.y), ImVec2(z.z, z.w), false);
+        for (int i = 0; i < OMBRA_STRATI; ++i) {
+            const float e = sfocatura * 0.5f * (1.0f - static_cast<float>(i) / OMBRA_STRATI);
+            pittore->AddRectFilled(ImVec2(min.x - e, min.y + scarto - e), ImVec2(max.x + e, max.y + scarto + e),
+                                   IM_COL32(0, 0, 0, alfa), e);
+        }
+        pittore->PopClipRect();
+    }
+}
 
 void centra_alla_comparsa() {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -135,7 +174,9 @@ void FinestraProgramma::pannello_ricerca(App& app) {
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 dim = ImGui::GetWindowSize();
     altezza_ricerca_ = dim.y;
-    linea_separatrice(ImVec2(pos.x, pos.y + dim.y - 0.5f), ImVec2(pos.x + dim.x, pos.y + dim.y - 0.5f));
+    // Along the panel's last row of pixels.
+    const float fondo = std::floor(pos.y + dim.y) - 1.0f;
+    linea_separatrice(ImVec2(pos.x, fondo), ImVec2(pos.x + dim.x, fondo));
     ImGui::End();
 }
 
@@ -172,7 +213,9 @@ void FinestraProgramma::pannello_laterale(CodaAzioni& coda, App& app) {
     if (ImGui::IsItemActive()) larghezza_laterale_ -= ImGui::GetIO().MouseDelta.x / scala_;
     ImGui::PopClipRect();
 
-    linea_separatrice(ImVec2(pos.x + 0.5f, pos.y), ImVec2(pos.x + 0.5f, pos.y + altezza));
+    // Along the panel's first column of pixels.
+    const float bordo = std::floor(pos.x);
+    linea_separatrice(ImVec2(bordo, pos.y), ImVec2(bordo, pos.y + altezza));
     ImGui::End();
 }
 
@@ -198,9 +241,12 @@ void FinestraProgramma::pannello_mappa(CodaAzioni& coda, App& app) {
 void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {
     centra_alla_comparsa();
     ImGui::SetNextWindowSizeConstraints(ImVec2(LARGHEZZA_EDITOR * scala_, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    // As tall as its content: it never scrolls.
     const bool aperta = ImGui::Begin("###finestra_lavoro", &richieste.aperta,
-                                     FINESTRA | ImGuiWindowFlags_AlwaysAutoResize);
+                                     FINESTRA | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar |
+                                         ImGuiWindowFlags_NoScrollWithMouse);
     if (aperta) {
+        ombra_finestra(scala_);
         titolo_finestra(app.form->nuovo ? "Nuovo lavoro" : "Modifica lavoro");
         // This frame's copies: the body may not change them.
         const std::string base = app.impostazioni.archivio_base;
@@ -216,6 +262,7 @@ void FinestraProgramma::finestra_impostazioni(App& app, RichiesteImpostazioni& r
     centra_alla_comparsa();
     ImGui::SetNextWindowSize(ImVec2(LARGHEZZA_IMPOSTAZIONI * scala_, altezza * scala_));
     if (ImGui::Begin("###finestra_impostazioni", &richieste.aperta, FINESTRA)) {
+        ombra_finestra(scala_);
         titolo_finestra("Impostazioni");
         interfaccia::finestra_impostazioni(app, richieste);
     }
