@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct CasoCarattere {
     bool sostituito;  // ImGui gets a stand-in, not the character itself
 };
 
+void PrintTo(const CasoCarattere& caso, std::ostream* os) { *os << caso.nome; }
+
 class CaratteriSingoli : public ::testing::TestWithParam<CasoCarattere> {};
 
 TEST_P(CaratteriSingoli, AndataERitornoSenzaPerdite) {
@@ -109,6 +112,8 @@ struct CasoTesto {
     std::string testo;
     std::string ritorno;  // what comes back: the text itself, invalid bytes as U+FFFD
 };
+
+void PrintTo(const CasoTesto& caso, std::ostream* os) { *os << caso.nome; }
 
 class TestiInAndataERitorno : public ::testing::TestWithParam<CasoTesto> {};
 
@@ -193,6 +198,8 @@ struct CasoUtf8 {
     std::string byte;
     std::vector<char32_t> caratteri;
 };
+
+void PrintTo(const CasoUtf8& caso, std::ostream* os) { *os << caso.nome; }
 
 class DecodificaUtf8 : public ::testing::TestWithParam<CasoUtf8> {};
 
