@@ -1,0 +1,589 @@
+// The real program in a real window (under Xvfb in ./test): start-up on an
+// empty settings folder, the three panels, the notice and the delete
+// confirmation over their backdrop, alone and together, closing only
+// through their own buttons, symbols drawn as glyphs, and the settings
+// written when the window is closed.
+//
+// Each scene is saved as a PNG beside this test's executable.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <stb/stb_image_write.h>
+
+#include "app/interfaccia/fotogramma.hpp"
+#include "app/interfaccia/glifi.hpp"
+#include "app/interfaccia/runner.hpp"
+#include "app/interfaccia/testo_ui.hpp"
+#include "app/nucleo/avvio.hpp"
+#include "model/archivio.hpp"
+#include "model/cartelle.hpp"
+#include "model/impostazioni.hpp"
+#include "model/percorsi.hpp"
+
+namespace carvesta::interfaccia {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TITOLO_ATTESO = "Mappa lavori Carvesta  \u00b7  v1.4.0";
+// Every character the scenes must show as a glyph of its own.
+constexpr const char* CARATTERI_DI_PROVA =
+    "Prova: \u00e0\u00e8\u00e9\u00ec\u00f2\u00f9 \u2013 \u2026 \u00b7 \u26a0 \u2714 \U0001F195 \U0001F5D1\n"
+    "\u00c0\u00c8\u00c9\u00cc\u00d2\u00d9 \u00abcitazione\u00bb perch\u00e9 cos\u00ec";
+
+struct Colore {
+    int r, g, b;
+};
+
+// A captured frame, top row first.
+struct Schermata {
+    int larghezza = 0;
+    int altezza = 0;
+    std::vector<unsigned char> rgba;
+
+    Colore pixel(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * larghezza + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+struct Rettangolo {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
+    bool vuoto() const { return x1 < x0 || y1 < y0; }
+    int larghezza() const { return x1 - x0 + 1; }
+    int altezza() const { return y1 - y0 + 1; }
+    ImVec2 centro() const { return ImVec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f); }
+};
+
+::testing::AssertionResult colore_vicino(Colore c, Colore atteso, int tolleranza = 2) {
+    if (std::abs(c.r - atteso.r) <= tolleranza && std::abs(c.g - atteso.g) <= tolleranza &&
+        std::abs(c.b - atteso.b) <= tolleranza)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << c.r << "," << c.g << "," << c.b << ") instead of (" << atteso.r
+                                         << "," << atteso.g << "," << atteso.b << ")";
+}
+
+// A colour seen through the backdrop `volte` times (black at alpha 100).
+Colore attenuato(Colore c, int volte = 1) {
+    double f = 1.0;
+    for (int i = 0; i < volte; ++i) f *= (255.0 - 100.0) / 255.0;
+    return {static_cast<int>(std::lround(c.r * f)), static_cast<int>(std::lround(c.g * f)),
+            static_cast<int>(std::lround(c.b * f))};
+}
+
+constexpr Colore BIANCO{255, 255, 255};
+constexpr Colore GRIGIO_BORDO{181, 181, 181};
+constexpr Colore FONDO_MAPPA{238, 238, 236};
+
+// The pure white pixels: with dialogs open, only the one on top is not
+// dimmed by a backdrop.
+Rettangolo area_bianca(const Schermata& s) {
+    Rettangolo r{s.larghezza, s.altezza, -1, -1};
+    for (int y = 0; y < s.altezza; ++y)
+        for (int x = 0; x < s.larghezza; ++x) {
+            const Colore c = s.pixel(x, y);
+            if (c.r == 255 && c.g == 255 && c.b == 255) {
+                r.x0 = std::min(r.x0, x);
+                r.y0 = std::min(r.y0, y);
+                r.x1 = std::max(r.x1, x);
+                r.y1 = std::max(r.y1, y);
+            }
+        }
+    return r;
+}
+
+// The near-black filled rectangles inside `dove` (primary buttons), left to
+// right: connected dark areas at least as big as a button.
+std::vector<Rettangolo> pulsanti_scuri(const Schermata& s, const Rettangolo& dove, float scala) {
+    const auto scuro = [&](int x, int y) {
+        const Colore c = s.pixel(x, y);
+        return std::max({c.r, c.g, c.b}) <= 40;
+    };
+    std::vector<char> visto(static_cast<std::size_t>(s.larghezza) * s.altezza, 0);
+    std::vector<Rettangolo> trovati;
+    for (int y = dove.y0; y <= dove.y1; ++y)
+        for (int x = dove.x0; x <= dove.x1; ++x) {
+            if (visto[y * s.larghezza + x] || !scuro(x, y)) continue;
+            Rettangolo r{x, y, x, y};
+            long quanti = 0;
+            std::vector<std::pair<int, int>> pila{{x, y}};
+            visto[y * s.larghezza + x] = 1;
+            while (!pila.empty()) {
+                auto [px, py] = pila.back();
+                pila.pop_back();
+                ++quanti;
+                r.x0 = std::min(r.x0, px);
+                r.y0 = std::min(r.y0, py);
+                r.x1 = std::max(r.x1, px);
+                r.y1 = std::max(r.y1, py);
+                const int vicini[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+                for (const auto& v : vicini) {
+                    if (v[0] < dove.x0 || v[0] > dove.x1 || v[1] < dove.y0 || v[1] > dove.y1) continue;
+                    char& segno = visto[v[1] * s.larghezza + v[0]];
+                    if (segno || !scuro(v[0], v[1])) continue;
+                    segno = 1;
+                    pila.push_back({v[0], v[1]});
+                }
+            }
+            const bool grande = r.larghezza() >= 24 * scala && r.altezza() >= 16 * scala;
+            const bool pieno = quanti >= 0.5 * r.larghezza() * r.altezza();
+            if (grande && pieno) trovati.push_back(r);
+        }
+    std::sort(trovati.begin(), trovati.end(), [](const Rettangolo& a, const Rettangolo& b) { return a.x0 < b.x0; });
+    return trovati;
+}
+
+std::string leggi_file(const fs::path& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The window's title as the X server holds it (UTF-8).
+std::string titolo_x11(GLFWwindow* finestra) {
+    Display* d = glfwGetX11Display();
+    const Window w = glfwGetX11Window(finestra);
+    const Atom nome = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quanti = 0, resto = 0;
+    unsigned char* dati = nullptr;
+    std::string titolo;
+    if (XGetWindowProperty(d, w, nome, 0, 1024, False, utf8, &tipo, &formato, &quanti, &resto, &dati) ==
+            Success &&
+        dati) {
+        titolo.assign(reinterpret_cast<const char*>(dati), quanti);
+    }
+    if (dati) XFree(dati);
+    return titolo;
+}
+
+// What the window manager sends when the user clicks the window's close
+// button.
+void chiedi_chiusura_x11(GLFWwindow* finestra) {
+    Display* d = glfwGetX11Display();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = glfwGetX11Window(finestra);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XFlush(d);
+}
+
+class Finestra : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display (./test starts Xvfb)";
+
+        // A user of our own: settings, cache and home in a fresh folder,
+        // before anything reads them.
+        std::string modello = (fs::temp_directory_path() / "carvesta-finestra-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
+        radice_ = modello;
+        fs::create_directories(radice_ / "config");
+        fs::create_directories(radice_ / "cache");
+        ::setenv("HOME", radice_.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (radice_ / "config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (radice_ / "cache").c_str(), 1);
+    }
+
+    void TearDown() override {
+        programma_.reset();
+        runner_.reset();
+        if (!radice_.empty()) fs::remove_all(radice_);
+    }
+
+    // Settings with a base folder (so the settings window stays closed) and
+    // an archive holding `lavori`.
+    void prepara_archivio(const std::vector<Lavoro>& lavori) {
+        fs::create_directories(radice_ / "base");
+        file_archivio_ = (radice_ / "base" / "lavori.json").string();
+        Archivio archivio{categorie_predefinite(), lavori};
+        ASSERT_FALSE(salva_archivio(file_archivio_, archivio).has_value());
+        Impostazioni imp = impostazioni_predefinite();
+        imp.file_dati = file_archivio_;
+        imp.archivio_base = (radice_ / "base").string();
+        imp.archivi = {VoceArchivio{"Lavori", file_archivio_, imp.archivio_base}};
+        ASSERT_FALSE(salva_impostazioni(imp).has_value());
+    }
+
+    void avvia() {
+        runner_ = std::make_unique<Runner>(opzioni_programma());
+        ASSERT_TRUE(runner_->apri()) << "no window on " << std::getenv("DISPLAY");
+        programma_ = crea_programma(*runner_);
+        ASSERT_NE(programma_, nullptr);
+        runner_->imposta_ritocco_input([this](ImGuiIO& io) {
+            if (puntatore_) io.MousePos = *puntatore_;
+            io.MouseDown[0] = premuto_;
+        });
+        scala_ = runner_->scala();
+        fotogrammi(3);
+    }
+
+    App& app() { return programma_->app(); }
+
+    void fotogrammi(int quanti) { ASSERT_TRUE(runner_->esegui_fotogrammi(*programma_, quanti)); }
+
+    // A primary click at `punto`, frame by frame as a hand would: move,
+    // press, release.
+    void clic(ImVec2 punto) {
+        puntatore_ = punto;
+        premuto_ = false;
+        fotogrammi(2);
+        premuto_ = true;
+        fotogrammi(1);
+        premuto_ = false;
+        fotogrammi(2);
+    }
+
+    void premi(int tasto) {
+        runner_->simula_tasto(tasto, true);
+        fotogrammi(1);
+        runner_->simula_tasto(tasto, false);
+        fotogrammi(2);
+    }
+
+    // Draws one frame more (the atlas may still lack a character in the
+    // first), keeps its pixels and saves them as `nome`.png.
+    Schermata cattura(const std::string& nome) {
+        fotogrammi(2);
+        Schermata s;
+        const bool disegnato = runner_->esegui_fotogrammi(*programma_, 1, [&](Runner& r, int) {
+            s.rgba = r.leggi_pixel(s.larghezza, s.altezza);
+        });
+        EXPECT_TRUE(disegnato);
+        EXPECT_GT(s.larghezza, 0);
+        const std::string file = std::string(CARTELLA_SCHERMATE) + "/" + nome + ".png";
+        EXPECT_NE(stbi_write_png(file.c_str(), s.larghezza, s.altezza, 4, s.rgba.data(), s.larghezza * 4), 0)
+            << file;
+        return s;
+    }
+
+    ImGuiWindow* finestra_imgui(const char* nome) { return ImGui::FindWindowByName(nome); }
+
+    fs::path radice_;
+    std::string file_archivio_;
+    std::unique_ptr<Runner> runner_;
+    std::unique_ptr<FinestraProgramma> programma_;
+    std::optional<ImVec2> puntatore_;
+    bool premuto_ = false;
+    float scala_ = 1.0f;
+};
+
+Lavoro lavoro_di_prova() {
+    Lavoro l;
+    l.id = 7;
+    l.numero = "12-034";
+    l.nome = "Casa Bernasconi, Lugano";
+    l.lat = 46.0;
+    l.lon = 8.95;
+    return l;
+}
+
+TEST_F(Finestra, AvvioSuCartellaVuotaPoiChiusuraScriveLaVista) {
+    avvia();
+
+    // Title, as sent and as the X server holds it.
+    EXPECT_EQ(runner_->comandi().ultimo_titolo(), TITOLO_ATTESO);
+    EXPECT_EQ(titolo_x11(runner_->finestra()), TITOLO_ATTESO);
+    // The embedded icon, 256 × 256.
+    EXPECT_TRUE(runner_->icona_impostata());
+    EXPECT_EQ(runner_->larghezza_icona(), 256);
+    EXPECT_EQ(runner_->altezza_icona(), 256);
+    // 1280 × 820 points.
+    int l = 0, a = 0;
+    glfwGetWindowSize(runner_->finestra(), &l, &a);
+    EXPECT_EQ(l, static_cast<int>(std::lround(1280 * scala_)));
+    EXPECT_EQ(a, static_cast<int>(std::lround(820 * scala_)));
+    // No base folder: the settings window is open, 520 wide, as tall as the
+    // window leaves, centred.
+    EXPECT_TRUE(app().impostazioni.archivio_base.empty());
+    EXPECT_TRUE(app().impostazioni_aperte);
+    EXPECT_TRUE(app().archivio.lavori.empty());
+    EXPECT_FALSE(app().avviso.has_value());
+    ImGuiWindow* impostazioni = finestra_imgui("###finestra_impostazioni");
+    ASSERT_NE(impostazioni, nullptr);
+    EXPECT_TRUE(impostazioni->Active);
+    EXPECT_FLOAT_EQ(impostazioni->Size.x, 520.0f * scala_);
+    EXPECT_FLOAT_EQ(impostazioni->Size.y, std::max(820.0f - 70.0f, 300.0f) * scala_);
+    EXPECT_NEAR(impostazioni->Pos.x + impostazioni->Size.x * 0.5f, l * 0.5f, 1.0f);
+    EXPECT_NEAR(impostazioni->Pos.y + impostazioni->Size.y * 0.5f, a * 0.5f, 1.0f);
+    // ImGui keeps no files of its own.
+    EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
+    EXPECT_EQ(ImGui::GetIO().LogFilename, nullptr);
+    cattura("avvio");
+
+    // The user moved the map, then closes the window.
+    app().memoria_mappa.centra(46.01, 8.96);
+    ASSERT_TRUE(app().memoria_mappa.imposta_zoom(12.5));
+    const fs::path file = fs::path(cartella_impostazioni()) / "impostazioni.json";
+    ASSERT_FALSE(fs::exists(file));
+    chiedi_chiusura_x11(runner_->finestra());
+    runner_->esegui(*programma_);
+    EXPECT_TRUE(glfwWindowShouldClose(runner_->finestra()));
+
+    ASSERT_TRUE(fs::exists(file));
+    auto scritte = impostazioni_da_json(leggi_file(file));
+    ASSERT_TRUE(scritte) << scritte.errore();
+    EXPECT_DOUBLE_EQ(scritte.valore().ultima_lat, 46.01);
+    EXPECT_DOUBLE_EQ(scritte.valore().ultima_lon, 8.96);
+    EXPECT_DOUBLE_EQ(scritte.valore().ultimo_zoom, 12.5);
+    ASSERT_EQ(scritte.valore().archivi.size(), 1u);
+    EXPECT_EQ(scritte.valore().archivi[0].nome, "Lavori");
+    // Nothing of ImGui's beside the settings.
+    EXPECT_FALSE(fs::exists("imgui.ini"));
+}
+
+TEST_F(Finestra, TrePannelliConFondiESeparatori) {
+    prepara_archivio({});
+    avvia();
+    EXPECT_FALSE(app().impostazioni_aperte);
+
+    ImGuiWindow* ricerca = finestra_imgui("##pannello_ricerca");
+    ImGuiWindow* laterale = finestra_imgui("##pannello_laterale");
+    ImGuiWindow* mappa = finestra_imgui("##pannello_mappa");
+    ASSERT_TRUE(ricerca && laterale && mappa);
+    const Schermata s = cattura("pannelli");
+    const int l = s.larghezza, a = s.altezza;
+
+    // Top panel across the window, as tall as its margins (its body is
+    // empty); the side panel 290 wide at the right below it; the map in the
+    // rest.
+    const int alto = static_cast<int>(std::lround(ricerca->Size.y));
+    EXPECT_EQ(alto, static_cast<int>(std::lround(20 * scala_)));
+    EXPECT_FLOAT_EQ(ricerca->Size.x, static_cast<float>(l));
+    const int lato = static_cast<int>(std::lround(290 * scala_));
+    EXPECT_FLOAT_EQ(laterale->Size.x, static_cast<float>(lato));
+    EXPECT_FLOAT_EQ(laterale->Pos.x, static_cast<float>(l - lato));
+    EXPECT_FLOAT_EQ(laterale->Pos.y, static_cast<float>(alto));
+    EXPECT_FLOAT_EQ(mappa->Pos.y, static_cast<float>(alto));
+    EXPECT_FLOAT_EQ(mappa->Size.x, static_cast<float>(l - lato));
+    EXPECT_FLOAT_EQ(mappa->Size.y, static_cast<float>(a - alto));
+
+    // Fills: white top and side panels, the map's grey.
+    EXPECT_TRUE(colore_vicino(s.pixel(l / 2, alto / 2), BIANCO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(l - lato / 2, a / 2), BIANCO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel((l - lato) / 2, a / 2), FONDO_MAPPA, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(5, a - 5), FONDO_MAPPA, 0));
+    // Separators: the top panel's last row, the side panel's first column.
+    EXPECT_TRUE(colore_vicino(s.pixel(l / 3, alto - 1), GRIGIO_BORDO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(l - 10, alto - 1), GRIGIO_BORDO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(l - lato, a / 2), GRIGIO_BORDO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(l - lato, a - 2), GRIGIO_BORDO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(l - lato - 1, a / 2), FONDO_MAPPA, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(l - lato + 1, a / 2), BIANCO, 0));
+}
+
+// The look of a modal over the panels: dimmed backdrop, the dialog white
+// and centred.
+void controlla_fondale(const Schermata& s, const Rettangolo& dialogo, int volte) {
+    ASSERT_FALSE(dialogo.vuoto());
+    EXPECT_NEAR(dialogo.centro().x, s.larghezza * 0.5f, 2.0f);
+    EXPECT_NEAR(dialogo.centro().y, s.altezza * 0.5f, 2.0f);
+    EXPECT_TRUE(colore_vicino(s.pixel(10, s.altezza - 10), attenuato(FONDO_MAPPA, volte)));
+    EXPECT_TRUE(colore_vicino(s.pixel(s.larghezza - 10, s.altezza - 10), attenuato(BIANCO, volte)));
+    EXPECT_TRUE(colore_vicino(s.pixel(s.larghezza / 2, 5), attenuato(BIANCO, volte)));
+}
+
+TEST_F(Finestra, AvvisoSulFondaleSiChiudeSoloConOk) {
+    prepara_archivio({});
+    avvia();
+    app().imposta_avviso("Salvataggio fallito: disco pieno.");
+    const Schermata s = cattura("avviso");
+    const Rettangolo dialogo = area_bianca(s);
+    controlla_fondale(s, dialogo, 1);
+    EXPECT_GE(dialogo.larghezza(), static_cast<int>(460 * scala_));
+    const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, dialogo, scala_);
+    ASSERT_EQ(pulsanti.size(), 1u) << "only \"OK\"";
+
+    // Neither Escape nor a click on the backdrop closes it.
+    premi(GLFW_KEY_ESCAPE);
+    clic(ImVec2(20.0f, s.altezza - 20.0f));
+    clic(ImVec2(dialogo.x0 - 15.0f, dialogo.centro().y));
+    ASSERT_TRUE(app().avviso.has_value());
+
+    clic(pulsanti[0].centro());
+    EXPECT_FALSE(app().avviso.has_value());
+    const Schermata dopo = cattura("avviso_chiuso");
+    EXPECT_TRUE(colore_vicino(dopo.pixel(10, dopo.altezza - 10), FONDO_MAPPA, 0));
+}
+
+TEST_F(Finestra, InvioChiudeLAvvisoSoloDalFotogrammaDopo) {
+    prepara_archivio({});
+    avvia();
+    // The press arrives in the very frame that raises the notice.
+    app().imposta_avviso("Nessun risultato trovato.");
+    runner_->simula_tasto(GLFW_KEY_ENTER, true);
+    runner_->simula_tasto(GLFW_KEY_ENTER, false);
+    fotogrammi(1);
+    ASSERT_TRUE(app().avviso.has_value());
+    fotogrammi(2);
+    ASSERT_TRUE(app().avviso.has_value());
+    premi(GLFW_KEY_ENTER);
+    EXPECT_FALSE(app().avviso.has_value());
+}
+
+TEST_F(Finestra, AvvisoConCartellaMostraDuePulsanti) {
+    prepara_archivio({});
+    avvia();
+    app().avviso = Avviso{"Cartella non trovata:\n/srv/lavori/12-034 Casa Bernasconi", "/srv/lavori/12-034"};
+    const Schermata s = cattura("avviso_cartella");
+    const Rettangolo dialogo = area_bianca(s);
+    controlla_fondale(s, dialogo, 1);
+    const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, dialogo, scala_);
+    ASSERT_EQ(pulsanti.size(), 2u) << "\"Crea cartella e apri\" then \"OK\"";
+    EXPECT_GT(pulsanti[0].larghezza(), pulsanti[1].larghezza());
+    EXPECT_NEAR(pulsanti[0].centro().y, pulsanti[1].centro().y, 1.0f);
+    // "OK" closes it and creates nothing.
+    clic(pulsanti[1].centro());
+    EXPECT_FALSE(app().avviso.has_value());
+}
+
+TEST_F(Finestra, CaratteriDisegnatiComeGlifi) {
+    prepara_archivio({});
+    avvia();
+    app().imposta_avviso(CARATTERI_DI_PROVA);
+    cattura("caratteri");
+    // Every character has a glyph of its own in the atlas, in both weights
+    // (no fallback "?" or box).
+    for (const bool grassetto : {false, true}) {
+        const CarattereScelto c = carattere(14.0f, grassetto);
+        ASSERT_NE(c.font, nullptr);
+        const std::string testo = CARATTERI_DI_PROVA;
+        for (std::size_t pos = 0; pos < testo.size();) {
+            const char32_t cp = decodifica_utf8(testo, pos);
+            if (cp == U'\n' || cp == U' ') continue;
+            const ImWchar codice = a_schermo(cp);
+            EXPECT_NE(codice, 0xFFFD) << "U+" << std::hex << static_cast<unsigned>(cp);
+            EXPECT_NE(c.font->FindGlyphNoFallback(codice), nullptr)
+                << "U+" << std::hex << static_cast<unsigned>(cp) << (grassetto ? " bold" : " regular");
+        }
+    }
+}
+
+TEST_F(Finestra, ConfermaEliminazioneSiChiudeSoloConISuoiPulsanti) {
+    prepara_archivio({lavoro_di_prova()});
+    avvia();
+    ASSERT_EQ(app().archivio.lavori.size(), 1u);
+
+    app().da_eliminare = 7;
+    const Schermata s = cattura("elimina");
+    const Rettangolo dialogo = area_bianca(s);
+    controlla_fondale(s, dialogo, 1);
+    const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, dialogo, scala_);
+    ASSERT_EQ(pulsanti.size(), 1u) << "\"Elimina\" (\"Annulla\" is an ordinary button)";
+    const Rettangolo elimina = pulsanti[0];
+    // "Annulla" stands right of "Elimina" on the same row.
+    const ImVec2 annulla(elimina.x1 + (8.0f + 20.0f) * scala_, elimina.centro().y);
+
+    premi(GLFW_KEY_ESCAPE);
+    clic(ImVec2(20.0f, s.altezza - 20.0f));
+    ASSERT_EQ(app().da_eliminare, 7u);
+
+    clic(annulla);
+    EXPECT_FALSE(app().da_eliminare.has_value());
+    EXPECT_EQ(app().archivio.lavori.size(), 1u);
+
+    app().da_eliminare = 7;
+    fotogrammi(2);
+    clic(elimina.centro());
+    EXPECT_FALSE(app().da_eliminare.has_value());
+    EXPECT_TRUE(app().archivio.lavori.empty());
+    auto su_disco = carica_archivio(file_archivio_);
+    ASSERT_TRUE(su_disco);
+    EXPECT_TRUE(su_disco.valore().lavori.empty());
+}
+
+TEST_F(Finestra, AvvisoSopraLaConfermaEntrambiVisibili) {
+    prepara_archivio({lavoro_di_prova()});
+    avvia();
+    app().da_eliminare = 7;
+    const Schermata sola = cattura("elimina_prima_dell_avviso");
+    const Rettangolo conferma = area_bianca(sola);
+    const std::vector<Rettangolo> pulsanti_conferma = pulsanti_scuri(sola, conferma, scala_);
+    ASSERT_EQ(pulsanti_conferma.size(), 1u);
+    const Rettangolo elimina = pulsanti_conferma[0];
+
+    // A notice raised while the confirmation is open stands over it.
+    app().imposta_avviso("Impossibile aprire la cartella: permesso negato.");
+    const Schermata s = cattura("avviso_su_elimina");
+    const Rettangolo avviso = area_bianca(s);
+    controlla_fondale(s, avviso, 2);
+    // The confirmation is still drawn, under the notice's backdrop.
+    const Colore sotto = s.pixel(conferma.x0 + 3, conferma.y0 + 3);
+    EXPECT_TRUE(colore_vicino(sotto, attenuato(BIANCO, 1))) << "the confirmation under the notice";
+
+    // The notice's backdrop takes the click meant for "Elimina".
+    clic(elimina.centro());
+    ASSERT_TRUE(app().avviso.has_value());
+    ASSERT_EQ(app().da_eliminare, 7u);
+    EXPECT_EQ(app().archivio.lavori.size(), 1u);
+
+    const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, avviso, scala_);
+    ASSERT_EQ(pulsanti.size(), 1u);
+    clic(pulsanti[0].centro());
+    EXPECT_FALSE(app().avviso.has_value());
+    ASSERT_EQ(app().da_eliminare, 7u) << "the confirmation stays until its own buttons";
+    const Schermata dopo = cattura("elimina_dopo_l_avviso");
+    controlla_fondale(dopo, area_bianca(dopo), 1);
+
+    clic(ImVec2(elimina.x1 + (8.0f + 20.0f) * scala_, elimina.centro().y));
+    EXPECT_FALSE(app().da_eliminare.has_value());
+    EXPECT_EQ(app().archivio.lavori.size(), 1u);
+}
+
+TEST_F(Finestra, EditorLargo460ConIlSuoTitolo) {
+    prepara_archivio({lavoro_di_prova()});
+    avvia();
+    FormLavoro form;
+    form.lavoro = lavoro_di_prova();
+    form.lavoro.id = 0;
+    form.nuovo = true;
+    app().form = form;
+    const Schermata s = cattura("editor");
+    ImGuiWindow* editor = finestra_imgui("###finestra_lavoro");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Active);
+    EXPECT_FLOAT_EQ(editor->Size.x, 460.0f * scala_);
+    EXPECT_FALSE(editor->ScrollbarY);
+    EXPECT_NEAR(editor->Pos.x + editor->Size.x * 0.5f, s.larghezza * 0.5f, 1.0f);
+    // Its shadow falls below it and leaves the window itself white.
+    const int x = static_cast<int>(editor->Pos.x + editor->Size.x * 0.5f);
+    const int sotto = static_cast<int>(editor->Pos.y + editor->Size.y + 4.0f * scala_);
+    const Colore ombra = s.pixel(x, sotto);
+    EXPECT_LT(ombra.r, FONDO_MAPPA.r - 5);
+    EXPECT_TRUE(colore_vicino(s.pixel(x, static_cast<int>(editor->Pos.y + editor->Size.y - 4.0f * scala_)), BIANCO, 0));
+    EXPECT_TRUE(colore_vicino(s.pixel(x, sotto + static_cast<int>(30 * scala_)), FONDO_MAPPA, 0));
+}
+
+}  // namespace
+}  // namespace carvesta::interfaccia
