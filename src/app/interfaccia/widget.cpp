@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
 #include <unordered_map>
 
 #include <imgui.h>
@@ -49,22 +50,53 @@ ImGuiID id_riga_fissa(ImGuiWindow* finestra) {
     return n == 0 ? base : ImHashData(&n, sizeof n, base);
 }
 
-// What a text field's edit callback needs: the character limit and the
-// length of the text before this frame's edits.
-struct LimiteCampo {
+// What a text field's callback needs: the characters typed this frame that
+// it inserts itself, the character limit and the length of the text before
+// this frame's edits.
+struct DatiCampo {
+    std::string da_inserire;
     std::size_t massimo = 0;
     std::size_t prima = 0;
 };
 
-// Keeps a field within its limit by dropping what was just inserted (the
-// characters before the cursor) beyond it. A text already longer than the
-// limit is never cut: it only may not grow.
-int limita_caratteri(ImGuiInputTextCallbackData* dati) {
-    if (dati->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
-    const auto* limite = static_cast<const LimiteCampo*>(dati->UserData);
-    if (!limite || limite->massimo == 0) return 0;
+bool in_uso_privato(unsigned c) { return c >= PRIMO_SOSTITUTO && c <= ULTIMO_SOSTITUTO; }
+
+// ImGui drops typed characters of the private-use block, where the
+// stand-ins live, so a typed 🔥 would be lost. When this frame's typing
+// holds one, the field takes all of this frame's typed characters off
+// ImGui's queue, in their order, and inserts them itself.
+void prendi_caratteri_digitati(DatiCampo& dati) {
+    ImVector<ImWchar>& coda = ImGui::GetIO().InputQueueCharacters;
+    bool serve = false;
+    for (ImWchar c : coda) serve = serve || in_uso_privato(c);
+    if (!serve) return;
+    for (ImWchar c : coda)
+        if (c >= 0x20 && c != 0x7F) codifica_utf8(static_cast<char32_t>(c), dati.da_inserire);
+    coda.resize(0);
+}
+
+// Inserts the characters taken from ImGui's queue in place of the
+// selection, then keeps the field within its limit by dropping what was
+// just inserted (the characters before the cursor) beyond it. A text
+// already longer than the limit is never cut: it only may not grow.
+int richiamo_campo(ImGuiInputTextCallbackData* dati) {
+    if (dati->EventFlag != ImGuiInputTextFlags_CallbackEdit && dati->EventFlag != ImGuiInputTextFlags_CallbackAlways)
+        return 0;
+    auto* campo = static_cast<DatiCampo*>(dati->UserData);
+    if (!campo) return 0;
+    if (!campo->da_inserire.empty()) {
+        if (dati->SelectionStart != dati->SelectionEnd) {
+            const int da = std::min(dati->SelectionStart, dati->SelectionEnd);
+            dati->DeleteChars(da, std::abs(dati->SelectionEnd - dati->SelectionStart));
+            dati->CursorPos = da;
+        }
+        dati->InsertChars(dati->CursorPos, campo->da_inserire.data(),
+                          campo->da_inserire.data() + campo->da_inserire.size());
+        campo->da_inserire.clear();
+    }
+    if (campo->massimo == 0) return 0;
     const std::size_t n = conta_caratteri(std::string_view(dati->Buf, static_cast<std::size_t>(dati->BufTextLen)));
-    const std::size_t consentiti = std::max(limite->massimo, limite->prima);
+    const std::size_t consentiti = std::max(campo->massimo, campo->prima);
     if (n <= consentiti) return 0;
     std::size_t da_togliere = n - consentiti;
     const int fine = dati->CursorPos;
@@ -136,7 +168,10 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) 
     ImGuiWindow* finestra = ImGui::GetCurrentWindow();
     if (finestra->SkipItems) return {};
     const float scala = scala_testo();
-    const ImGuiID id = finestra->GetID(testo.testo.data(), testo.testo.data() + testo.testo.size());
+    // An empty text would hash to the window's own id.
+    const ImGuiID id = testo.testo.empty()
+                           ? finestra->GetID("##pulsante_vuoto")
+                           : finestra->GetID(testo.testo.data(), testo.testo.data() + testo.testo.size());
 
     const Disposizione d = disponi(testo);
     const ImVec2 margine(stile::PADDING_PULSANTE_X * scala, stile::PADDING_PULSANTE_Y * scala);
@@ -234,9 +269,13 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
     // byte as it was.
     const std::string originale = a_schermo(testo);
     std::string schermo = originale;
-    LimiteCampo limite{opzioni.massimo_caratteri, conta_caratteri(originale)};
+    DatiCampo dati;
+    dati.massimo = opzioni.massimo_caratteri;
+    dati.prima = conta_caratteri(originale);
+    if (!opzioni.solo_lettura && ImGui::GetActiveID() == finestra->GetID(id)) prendi_caratteri_digitati(dati);
 
-    ImGuiInputTextFlags flag = ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue;
+    ImGuiInputTextFlags flag = ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_CallbackAlways |
+                               ImGuiInputTextFlags_EnterReturnsTrue;
     if (opzioni.solo_lettura) flag |= ImGuiInputTextFlags_ReadOnly;
     const float larghezza = opzioni.larghezza > 0.0f ? opzioni.larghezza * scala : -FLT_MIN;
 
@@ -245,7 +284,7 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
         const ImGuiStyle& s = ImGui::GetStyle();
         const float altezza = opzioni.altezza > 0.0f ? opzioni.altezza * scala
                                                      : ImGui::GetTextLineHeight() * 4.0f + s.FramePadding.y * 2.0f;
-        r.invio = ImGui::InputTextMultiline(id, &schermo, ImVec2(larghezza, altezza), flag, limita_caratteri, &limite);
+        r.invio = ImGui::InputTextMultiline(id, &schermo, ImVec2(larghezza, altezza), flag, richiamo_campo, &dati);
         if (schermo.empty() && !opzioni.suggerimento.empty() && !ImGui::IsItemActive()) {
             const std::string suggerito = a_schermo(opzioni.suggerimento);
             const ImVec2 min = ImGui::GetItemRectMin();
@@ -255,10 +294,10 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
     } else {
         ImGui::SetNextItemWidth(larghezza);
         if (opzioni.suggerimento.empty()) {
-            r.invio = ImGui::InputText(id, &schermo, flag, limita_caratteri, &limite);
+            r.invio = ImGui::InputText(id, &schermo, flag, richiamo_campo, &dati);
         } else {
             const std::string suggerito = a_schermo(opzioni.suggerimento);
-            r.invio = ImGui::InputTextWithHint(id, suggerito.c_str(), &schermo, flag, limita_caratteri, &limite);
+            r.invio = ImGui::InputTextWithHint(id, suggerito.c_str(), &schermo, flag, richiamo_campo, &dati);
         }
     }
     if (schermo != originale) {

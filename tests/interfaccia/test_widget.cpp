@@ -1,0 +1,372 @@
+// Widgets without a window: sizes, looks by state, clicks through a
+// simulated pointer, text fields that keep what they hold.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/interfaccia/glifi.hpp"
+#include "app/interfaccia/widget.hpp"
+#include "imgui_di_prova.hpp"
+
+namespace carvesta::interfaccia {
+namespace {
+
+using prova::ImGuiDiProva;
+
+bool contiene(const std::vector<ImU32>& colori, ImU32 c) {
+    return std::find(colori.begin(), colori.end(), c) != colori.end();
+}
+
+// --- Colours by state --------------------------------------------------------
+
+struct CasoColori {
+    const char* nome;
+    StatoWidget stato;
+    ImU32 riempimento, riempimento_debole, bordo, testo;
+};
+
+class ColoriPerStato : public ::testing::TestWithParam<CasoColori> {};
+
+TEST_P(ColoriPerStato, RiempimentiBordoETesto) {
+    const CasoColori& c = GetParam();
+    const ColoriWidget colori = colori_widget(c.stato);
+    EXPECT_EQ(colori.riempimento, c.riempimento);
+    EXPECT_EQ(colori.riempimento_debole, c.riempimento_debole);
+    EXPECT_EQ(colori.bordo, c.bordo);
+    EXPECT_FLOAT_EQ(colori.spessore_bordo, 1.0f);
+    EXPECT_EQ(colori.testo, c.testo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, ColoriPerStato,
+    ::testing::Values(
+        CasoColori{"NonInterattivo", StatoWidget::NonInterattivo, stile::rgb(255, 255, 255), stile::rgb(255, 255, 255),
+                   stile::rgb(181, 181, 181), stile::rgb(5, 5, 5)},
+        CasoColori{"Inattivo", StatoWidget::Inattivo, stile::rgb(238, 238, 238), stile::rgb(255, 255, 255),
+                   stile::rgb(181, 181, 181), stile::rgb(5, 5, 5)},
+        CasoColori{"Sopra", StatoWidget::Sopra, stile::rgb(245, 245, 245), stile::rgb(245, 245, 245),
+                   stile::rgb(5, 5, 5), stile::rgb(5, 5, 5)},
+        CasoColori{"Premuto", StatoWidget::Attivo, stile::rgb(5, 5, 5), stile::rgb(5, 5, 5), stile::rgb(5, 5, 5),
+                   stile::rgb(255, 255, 255)},
+        CasoColori{"Aperto", StatoWidget::Aperto, stile::rgb(245, 245, 245), stile::rgb(245, 245, 245),
+                   stile::rgb(5, 5, 5), stile::rgb(5, 5, 5)}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// --- Sizes -------------------------------------------------------------------
+
+class Widget : public ImGuiDiProva {};
+
+struct CasoPulsante {
+    const char* nome;
+    TestoFormattato testo;
+    OpzioniPulsante opzioni;
+    bool primario;
+};
+
+class DimensionePulsante : public ImGuiDiProva, public ::testing::WithParamInterface<CasoPulsante> {};
+
+TEST_P(DimensionePulsante, TestoPiuMarginiAlmenoAltezzaWidget) {
+    const CasoPulsante& c = GetParam();
+    Risposta r;
+    ImVec2 elemento;
+    fotogramma([&] {
+        r = c.primario ? pulsante_primario(c.testo.testo) : pulsante(c.testo, c.opzioni);
+        elemento = ImGui::GetItemRectSize();
+    });
+    const ImVec2 testo = misura(c.testo);
+    const float attesa_x = std::max(testo.x + 2.0f * 12.0f, c.opzioni.larghezza_minima);
+    const float attesa_y = std::max(testo.y + 2.0f * 5.0f, 26.0f);
+    EXPECT_FLOAT_EQ(r.dimensione().x, attesa_x);
+    EXPECT_FLOAT_EQ(r.dimensione().y, attesa_y);
+    EXPECT_FLOAT_EQ(elemento.x, attesa_x);
+    EXPECT_FLOAT_EQ(elemento.y, attesa_y);
+}
+
+OpzioniPulsante larga(float punti) {
+    OpzioniPulsante o;
+    o.larghezza_minima = punti;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, DimensionePulsante,
+    ::testing::Values(
+        CasoPulsante{"Ordinario", testo_formattato("Annulla", 11.5f, stile::NERO, false, 1.2f), {}, false},
+        CasoPulsante{"Primario", testo_formattato("Crea cartella e apri", 11.5f, stile::BIANCO, true, 1.2f), {}, true},
+        CasoPulsante{"Vuoto", testo_formattato("", 13.0f, stile::NERO, false, 0.0f), {}, false},
+        CasoPulsante{"LarghezzaMinima", testo_formattato("OK", 13.0f, stile::NERO, false, 0.0f), larga(200.0f), false},
+        CasoPulsante{"DueRighe", testo_formattato("Riga uno\nRiga due", 17.0f, stile::NERO, false, 0.0f), {}, false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, PulsantePrimarioBiancoGrassettoSuNero) {
+    Risposta r;
+    fotogramma([&] { r = pulsante_primario("OK"); });
+    // White bold text with spacing 1.2 on a near-black fill.
+    EXPECT_FLOAT_EQ(r.dimensione().x, misura(testo_formattato("OK", 11.5f, stile::BIANCO, true, 1.2f)).x + 24.0f);
+    const auto colori = colori_in(prova::OSPITE, r.min, r.max, 3.0f);
+    EXPECT_TRUE(contiene(colori, stile::BIANCO));
+    EXPECT_FALSE(contiene(colori, stile::NERO));
+    const auto angoli = colori_in(prova::OSPITE, r.min, r.max);
+    EXPECT_TRUE(contiene(angoli, stile::NERO));
+}
+
+struct CasoRiga {
+    const char* nome;
+    float larghezza;
+    std::string contenuto;
+};
+
+class RigaFissa : public ImGuiDiProva, public ::testing::WithParamInterface<CasoRiga> {};
+
+TEST_P(RigaFissa, AreaEsattaQualunqueContenuto) {
+    const CasoRiga& c = GetParam();
+    std::string testo = c.contenuto;
+    Risposta r;
+    ImVec2 area;
+    fotogrammi(2, [&] {
+        r = riga_fissa(c.larghezza, [&] { return campo_testo("##nome", testo); });
+        area = ImGui::GetItemRectSize();
+    });
+    EXPECT_FLOAT_EQ(area.x, c.larghezza);
+    EXPECT_FLOAT_EQ(area.y, 22.0f);
+    // The field fills the area.
+    EXPECT_FLOAT_EQ(r.dimensione().x, c.larghezza);
+    EXPECT_FLOAT_EQ(r.dimensione().y, 22.0f);
+    EXPECT_EQ(testo, c.contenuto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widget, RigaFissa,
+                         ::testing::Values(CasoRiga{"Vuota", 250.0f, ""}, CasoRiga{"Breve", 250.0f, "Casa 🏠"},
+                                           CasoRiga{"Lunga", 250.0f, std::string(300, 'M')},
+                                           CasoRiga{"Categoria", 170.0f, "Impianti elettrici"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, DueRigheFisseNelloStessoAmbitoRestanoDistinte) {
+    std::string a = "uno", b = "due";
+    Risposta ra, rb;
+    fotogrammi(2, [&] {
+        ra = riga_fissa(250.0f, [&] { return campo_testo("##nome", a); });
+        rb = riga_fissa(250.0f, [&] { return campo_testo("##nome", b); });
+    });
+    EXPECT_FLOAT_EQ(rb.dimensione().y, 22.0f);
+    EXPECT_GE(rb.min.y, ra.max.y);
+    // Typing into the second changes only the second.
+    clic(ImVec2(rb.max.x - 4.0f, prova::ImGuiDiProva::centro(rb.min, rb.max).y), [&] {
+        ra = riga_fissa(250.0f, [&] { return campo_testo("##nome", a); });
+        rb = riga_fissa(250.0f, [&] { return campo_testo("##nome", b); });
+    });
+    inoltra_carattere('!');
+    fotogramma([&] {
+        riga_fissa(250.0f, [&] { return campo_testo("##nome", a); });
+        riga_fissa(250.0f, [&] { return campo_testo("##nome", b); });
+    });
+    EXPECT_EQ(a, "uno");
+    EXPECT_EQ(b, "due!");
+}
+
+TEST_F(Widget, EtichettaVuotaOccupaUnaRiga) {
+    Risposta r;
+    fotogramma([&] { r = etichetta(""); });
+    EXPECT_FLOAT_EQ(r.dimensione().x, 0.0f);
+    EXPECT_FLOAT_EQ(r.dimensione().y, altezza_riga(stile::TESTO_CORPO));
+}
+
+TEST_F(Widget, EtichettaAndaACapoAllaLarghezzaData) {
+    const std::string testo = "Cartella non trovata: una cartella con un nome piuttosto lungo da mostrare";
+    Risposta intera, a_capo;
+    fotogramma([&] {
+        intera = etichetta(testo, SENZA_A_CAPO);
+        a_capo = etichetta(testo, 200.0f);
+    });
+    EXPECT_FLOAT_EQ(intera.dimensione().y, altezza_riga(stile::TESTO_CORPO));
+    EXPECT_LE(a_capo.dimensione().x, 200.0f);
+    EXPECT_GT(a_capo.dimensione().y, intera.dimensione().y);
+}
+
+// --- Clicks ------------------------------------------------------------------
+
+struct CasoClic {
+    const char* nome;
+    ImVec2 pressione;  // relative to the button's top left; negative: outside
+    ImVec2 rilascio;
+    int tasto;
+    bool abilitato;
+    bool cliccato;
+    bool secondario;
+};
+
+class ClicPulsante : public ImGuiDiProva, public ::testing::WithParamInterface<CasoClic> {};
+
+TEST_P(ClicPulsante, PremereERilasciareSopra) {
+    const CasoClic& c = GetParam();
+    OpzioniPulsante opzioni;
+    opzioni.abilitato = c.abilitato;
+    Risposta r;
+    int clic_visti = 0, secondari_visti = 0;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = pulsante("Salva", opzioni);
+        clic_visti += r.cliccato;
+        secondari_visti += r.cliccato_secondario;
+    };
+    fotogramma(corpo);
+    const ImVec2 da(r.min.x + c.pressione.x, r.min.y + c.pressione.y);
+    const ImVec2 a(r.min.x + c.rilascio.x, r.min.y + c.rilascio.y);
+    trascina(da, a, corpo, c.tasto);
+    EXPECT_EQ(clic_visti, c.cliccato ? 1 : 0);
+    EXPECT_EQ(secondari_visti, c.secondario ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, ClicPulsante,
+    ::testing::Values(CasoClic{"DentroDentro", {10, 10}, {12, 12}, 0, true, true, false},
+                      CasoClic{"RilascioFuori", {10, 10}, {-50, -50}, 0, true, false, false},
+                      CasoClic{"PressioneFuori", {-50, -50}, {10, 10}, 0, true, false, false},
+                      CasoClic{"Disabilitato", {10, 10}, {10, 10}, 0, false, false, false},
+                      CasoClic{"TastoDestro", {10, 10}, {10, 10}, 1, true, false, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, AspettoSecondoLoStato) {
+    Risposta r;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = pulsante("Annulla");
+    };
+    fotogramma(corpo);
+    // At rest: white fill, near-black text.
+    auto interno = colori_in(prova::OSPITE, r.min, r.max, 3.0f);
+    EXPECT_TRUE(contiene(interno, stile::NERO));
+    EXPECT_FALSE(contiene(colori_in(prova::OSPITE, r.min, r.max), stile::RIEMPIMENTO_SOPRA));
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = centro(r.min, r.max);
+    fotogrammi(2, corpo);
+    EXPECT_TRUE(r.sopra);
+    EXPECT_TRUE(contiene(colori_in(prova::OSPITE, r.min, r.max), stile::RIEMPIMENTO_SOPRA));
+
+    io.MouseDown[0] = true;
+    fotogramma(corpo);
+    EXPECT_TRUE(r.premuto);
+    // Pressed: near-black fill with white text.
+    interno = colori_in(prova::OSPITE, r.min, r.max, 3.0f);
+    EXPECT_TRUE(contiene(interno, stile::BIANCO));
+    EXPECT_FALSE(contiene(interno, stile::NERO));
+    EXPECT_TRUE(contiene(colori_in(prova::OSPITE, r.min, r.max), stile::NERO));
+    io.MouseDown[0] = false;
+    fotogramma(corpo);
+}
+
+// --- Text fields -------------------------------------------------------------
+
+struct CasoCampo {
+    const char* nome;
+    std::string iniziale;
+    std::u32string digitato;
+    std::size_t limite;
+    std::string atteso;
+};
+
+class CampoTesto : public ImGuiDiProva, public ::testing::WithParamInterface<CasoCampo> {};
+
+TEST_P(CampoTesto, TieneIlTestoComeScritto) {
+    const CasoCampo& c = GetParam();
+    std::string testo = c.iniziale;
+    OpzioniCampo opzioni;
+    opzioni.massimo_caratteri = c.limite;
+    Risposta r;
+    bool cambiato = false, attivo = false;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = campo_testo("##campo", testo, opzioni);
+        cambiato = cambiato || r.cambiato;
+        attivo = ImGui::IsItemActive();
+    };
+    fotogrammi(2, corpo);
+    EXPECT_EQ(testo, c.iniziale);
+    EXPECT_FALSE(cambiato);
+
+    // A click at its right end puts the cursor after the text.
+    clic(ImVec2(r.max.x - 4.0f, centro(r.min, r.max).y), corpo);
+    ASSERT_TRUE(attivo);
+    EXPECT_EQ(testo, c.iniziale);
+    for (char32_t ch : c.digitato) inoltra_carattere(static_cast<unsigned int>(ch));
+    fotogrammi(3, corpo);
+    EXPECT_EQ(testo, c.atteso);
+    EXPECT_EQ(cambiato, c.atteso != c.iniziale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, CampoTesto,
+    ::testing::Values(CasoCampo{"AttivoSenzaDigitare", "Casa 🏠", U"", 0, "Casa 🏠"},
+                      CasoCampo{"UnaLettera", "Casa 🏠", U"x", 0, "Casa 🏠x"},
+                      CasoCampo{"SimboloOltre16Bit", "Casa 🏠", U"🔥", 0, "Casa 🏠🔥"},
+                      CasoCampo{"OrdineMisto", "Casa 🏠", U"a🔥b", 0, "Casa 🏠a🔥b"},
+                      CasoCampo{"SimboloAlLimite", "Casa 🏠", U"🔥x", 7, "Casa 🏠🔥"},
+                      CasoCampo{"CarattereDiUsoPrivato", "\uE001", U"x", 0, "\uE001x"},
+                      CasoCampo{"LimiteInCaratteriNonByte", "Casa 🏠", U"x", 7, "Casa 🏠x"},
+                      CasoCampo{"LimiteRaggiunto", "Casa 🏠", U"x", 6, "Casa 🏠"},
+                      CasoCampo{"LimiteTagliaIlSuperfluo", "Casa 🏠", U"xyz", 7, "Casa 🏠x"},
+                      CasoCampo{"OltreIlLimiteNonSiTaglia", "Casa 🏠", U"x", 3, "Casa 🏠"},
+                      CasoCampo{"ByteNonValidiIntatti", "a\xFF", U"", 0, "a\xFF"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, CampoInattivoNonTocca) {
+    std::string testo = "Casa 🏠 \xC3";
+    fotogrammi(3, [&] { campo_testo("##campo", testo, {}); });
+    EXPECT_EQ(testo, "Casa 🏠 \xC3");
+}
+
+TEST_F(Widget, CampoConSuggerimentoEInvio) {
+    std::string testo;
+    OpzioniCampo opzioni;
+    opzioni.suggerimento = "Cerca indirizzo…";
+    Risposta r;
+    bool invio = false, perso = false;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = campo_testo("##cerca", testo, opzioni);
+        invio = invio || r.invio;
+        perso = perso || r.fuoco_perso;
+    };
+    fotogramma(corpo);
+    clic(centro(r.min, r.max), corpo);
+    inoltra_carattere('a');
+    fotogramma(corpo);
+    EXPECT_EQ(testo, "a");
+    EXPECT_FALSE(invio);
+    // Enter through the key map of the platform layer.
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = 257;
+    io.KeysDown[257] = true;
+    fotogramma(corpo);
+    io.KeysDown[257] = false;
+    fotogramma(corpo);
+    EXPECT_TRUE(invio);
+    EXPECT_TRUE(perso);
+    EXPECT_EQ(testo, "a");
+}
+
+TEST_F(Widget, SuggerimentoSoloSopra) {
+    Risposta r;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = pulsante("Apri");
+        suggerimento("Apre la cartella");
+    };
+    fotogrammi(2, corpo);
+    ImGuiWindow* t = finestra("##Tooltip_00");
+    EXPECT_TRUE(t == nullptr || !t->Active);
+    ImGui::GetIO().MousePos = centro(r.min, r.max);
+    fotogrammi(2, corpo);
+    t = finestra("##Tooltip_00");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Active);
+}
+
+}  // namespace
+}  // namespace carvesta::interfaccia
