@@ -7,6 +7,8 @@
 // Each scene is saved as a PNG beside this test's executable.
 
 #include <stdlib.h>
+#include <sys/select.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,40 @@ void chiedi_chiusura_x11(GLFWwindow* finestra) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
     XFlush(d);
+}
+
+// The mapped top-level window of process `pid` (a window manager may have
+// put it in a frame of its own), or None.
+Window finestra_del_processo(Display* d, pid_t pid) {
+    const Atom atomo_pid = XInternAtom(d, "_NET_WM_PID", False);
+    const auto di_pid = [&](Window w) {
+        Atom tipo = None;
+        int formato = 0;
+        unsigned long quanti = 0, resto = 0;
+        unsigned char* dati = nullptr;
+        bool suo = false;
+        if (XGetWindowProperty(d, w, atomo_pid, 0, 1, False, XA_CARDINAL, &tipo, &formato, &quanti, &resto,
+                               &dati) == Success &&
+            dati && quanti == 1 && formato == 32)
+            suo = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(dati)) == pid;
+        if (dati) XFree(dati);
+        XWindowAttributes attributi{};
+        return suo && XGetWindowAttributes(d, w, &attributi) && attributi.map_state == IsViewable;
+    };
+    const auto figli = [&](Window w) {
+        Window radice = None, genitore = None, *elenco = nullptr;
+        unsigned int n = 0;
+        std::vector<Window> uscita;
+        if (XQueryTree(d, w, &radice, &genitore, &elenco, &n) && elenco) uscita.assign(elenco, elenco + n);
+        if (elenco) XFree(elenco);
+        return uscita;
+    };
+    for (Window w : figli(DefaultRootWindow(d))) {
+        if (di_pid(w)) return w;
+        for (Window c : figli(w))
+            if (di_pid(c)) return c;
+    }
+    return None;
 }
 
 class Finestra : public ::testing::Test {
@@ -583,6 +619,73 @@ TEST_F(Finestra, EditorLargo460ConIlSuoTitolo) {
     EXPECT_LT(ombra.r, FONDO_MAPPA.r - 5);
     EXPECT_TRUE(colore_vicino(s.pixel(x, static_cast<int>(editor->Pos.y + editor->Size.y - 4.0f * scala_)), BIANCO, 0));
     EXPECT_TRUE(colore_vicino(s.pixel(x, sotto + static_cast<int>(30 * scala_)), FONDO_MAPPA, 0));
+}
+
+// The program itself, as ./run starts it: it removes what an update left
+// beside it, opens its window, and on the window manager's close writes the
+// settings and ends with success.
+TEST_F(Finestra, ProgrammaTogliIResiduiEdEsceBeneAllaChiusura) {
+    const fs::path cartella = radice_ / "programma";
+    fs::create_directories(cartella);
+    const fs::path eseguibile = cartella / "carvesta-lavori";
+    fs::copy_file(PROGRAMMA, eseguibile);
+    for (const char* residuo : {".old", ".new"}) std::ofstream(eseguibile.string() + residuo) << "residuo";
+    const fs::path impostazioni = fs::path(cartella_impostazioni()) / "impostazioni.json";
+    ASSERT_FALSE(fs::exists(impostazioni));
+
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(eseguibile.c_str(), eseguibile.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+
+    // Its window shows up among the root's children; each change there is
+    // an event, and a check each second covers a window manager's frames.
+    Window finestra = None;
+    int stato = 0;
+    bool finito = false;
+    for (int secondi = 0; secondi < 90 && finestra == None && !finito; ++secondi) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+        }
+        finestra = finestra_del_processo(d, pid);
+        if (finestra != None) break;
+        finito = ::waitpid(pid, &stato, WNOHANG) == pid;
+        fd_set pronti;
+        FD_ZERO(&pronti);
+        FD_SET(ConnectionNumber(d), &pronti);
+        timeval attesa{1, 0};
+        ::select(ConnectionNumber(d) + 1, &pronti, nullptr, nullptr, &attesa);
+    }
+    ASSERT_FALSE(finito) << "the program ended before opening its window, status " << stato;
+    ASSERT_NE(finestra, None) << "no window of the program";
+
+    // The leftovers went before the window opened.
+    EXPECT_FALSE(fs::exists(eseguibile.string() + ".old"));
+    EXPECT_FALSE(fs::exists(eseguibile.string() + ".new"));
+
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = finestra;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, finestra, False, NoEventMask, &e);
+    XFlush(d);
+
+    ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+    XCloseDisplay(d);
+    ASSERT_TRUE(WIFEXITED(stato)) << "status " << stato;
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_TRUE(fs::exists(impostazioni));
 }
 
 }  // namespace
