@@ -544,13 +544,14 @@ TEST_P(DialogoSulloSchermo, MostraLeOpzioniESiChiudeConEsc) {
         scattata = sentinella.scattata();
     }
 
-    EXPECT_FALSE(scattata) << "the dialog was not closed by Escape; last listed: "
-                           << ::testing::PrintToString(visto.voci_ultime);
+    EXPECT_TRUE(visto.pronto) << "the dialog never listed what was expected; last listed: "
+                              << ::testing::PrintToString(visto.voci_ultime);
+    EXPECT_FALSE(scattata && visto.pronto) << "Escape did not close the dialog";
     EXPECT_EQ(scelto, std::nullopt);
     EXPECT_EQ(dialoghi_aperti(), 0) << "the dialog outlived the call";
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C") << "starting GTK changed the C locale";
 
-    ASSERT_TRUE(visto.pronto);
+    if (!visto.pronto) return;
     EXPECT_EQ(visto.titolo, caso.titolo);
     EXPECT_EQ(visto.titolo_x, caso.titolo);
     EXPECT_EQ(visto.cartella, cartella_.string());
