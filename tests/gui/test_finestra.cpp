@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #define GLFW_INCLUDE_NONE
@@ -31,6 +32,7 @@
 #include <GLFW/glfw3native.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <stb/stb_image_write.h>
@@ -360,6 +362,13 @@ TEST_F(Finestra, AvvioSuCartellaVuotaPoiChiusuraScriveLaVista) {
     glfwGetWindowSize(runner_->finestra(), &l, &a);
     EXPECT_EQ(l, static_cast<int>(std::lround(1280 * scala_)));
     EXPECT_EQ(a, static_cast<int>(std::lround(820 * scala_)));
+    // The window manager is told the least size, 800 × 500.
+    XSizeHints suggerimenti{};
+    long forniti = 0;
+    ASSERT_TRUE(XGetWMNormalHints(glfwGetX11Display(), glfwGetX11Window(runner_->finestra()), &suggerimenti, &forniti));
+    ASSERT_TRUE(suggerimenti.flags & PMinSize);
+    EXPECT_EQ(suggerimenti.min_width, static_cast<int>(std::lround(800 * scala_)));
+    EXPECT_EQ(suggerimenti.min_height, static_cast<int>(std::lround(500 * scala_)));
     // No base folder: the settings window is open, 520 wide, as tall as the
     // window leaves, centred.
     EXPECT_TRUE(app().impostazioni.archivio_base.empty());
@@ -461,8 +470,11 @@ TEST_F(Finestra, AvvisoSulFondaleSiChiudeSoloConOk) {
     const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, dialogo, scala_);
     ASSERT_EQ(pulsanti.size(), 1u) << "only \"OK\"";
 
-    // Neither Escape nor a click on the backdrop closes it.
+    // Neither Escape nor a click on the backdrop closes it; the Escape press
+    // still reaches the frame, which leaves the placement mode.
+    app().posizionamento = posizionamento::NuovoLavoro{};
     premi(GLFW_KEY_ESCAPE);
+    EXPECT_TRUE(std::holds_alternative<posizionamento::Nessuno>(app().posizionamento));
     clic(ImVec2(20.0f, s.altezza - 20.0f));
     clic(ImVec2(dialogo.x0 - 15.0f, dialogo.centro().y));
     ASSERT_TRUE(app().avviso.has_value());
