@@ -1,5 +1,7 @@
 #include "app/interfaccia/stile.hpp"
 
+#include <algorithm>
+
 namespace carvesta::stile {
 
 ImVec4 colore(ImU32 c) {
@@ -20,8 +22,15 @@ void imposta_tema_chiaro(ImGuiStyle& s, float scala) {
     s.PopupBorderSize = 1.0f;
     s.FrameRounding = 0.0f;
     s.FrameBorderSize = 1.0f;
-    // Frames are as tall as the standard widget height with body text.
-    s.FramePadding = ImVec2(PADDING_PULSANTE_X, (ALTEZZA_WIDGET - TESTO_CORPO) * 0.5f);
+    // Frames are as tall as the standard widget height with a row of body
+    // text, which is a little taller than its point size: take the row of
+    // the default font once the atlas holds it.
+    float riga_corpo = TESTO_CORPO;
+    if (ImGui::GetCurrentContext() != nullptr) {
+        const ImFont* font = ImGui::GetIO().FontDefault;
+        if (font != nullptr && scala > 0.0f) riga_corpo = font->FontSize / scala;
+    }
+    s.FramePadding = ImVec2(PADDING_PULSANTE_X, std::max(0.0f, (ALTEZZA_WIDGET - riga_corpo) * 0.5f));
     s.ItemSpacing = ImVec2(SPAZIO_ORIZZONTALE, SPAZIO_VERTICALE);
     s.ScrollbarRounding = 0.0f;
     s.GrabRounding = 0.0f;
