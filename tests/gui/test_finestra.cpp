@@ -609,6 +609,32 @@ TEST_F(Finestra, AvvisoSopraLaConfermaEntrambiVisibili) {
     EXPECT_EQ(app().archivio.lavori.size(), 1u);
 }
 
+// The update dialog comes after the notice in the frame, so it stands over
+// it; the notice stays open under it and takes no click until it is on top.
+TEST_F(Finestra, DialogoDiAggiornamentoSopraLAvviso) {
+    prepara_archivio({});
+    avvia();
+    app().imposta_avviso("Aggiornamento non riuscito: rete assente.");
+    const Schermata sola = cattura("avviso_prima_dell_aggiornamento");
+    const Rettangolo avviso = area_bianca(sola);
+    const std::vector<Rettangolo> pulsanti = pulsanti_scuri(sola, avviso, scala_);
+    ASSERT_EQ(pulsanti.size(), 1u);
+
+    app().dialogo_aggiornamento = true;
+    const Schermata s = cattura("aggiornamento_su_avviso");
+    EXPECT_TRUE(colore_vicino(s.pixel(avviso.x0 + 3, avviso.y0 + 3), attenuato(BIANCO, 1)));
+    EXPECT_TRUE(colore_vicino(s.pixel(10, s.altezza - 10), attenuato(FONDO_MAPPA, 2)));
+    clic(pulsanti[0].centro());
+    ASSERT_TRUE(app().avviso.has_value());
+    ASSERT_TRUE(app().dialogo_aggiornamento);
+
+    // The dialog closed (as its own button does), the notice's "OK" works.
+    app().dialogo_aggiornamento = false;
+    fotogrammi(2);
+    clic(pulsanti[0].centro());
+    EXPECT_FALSE(app().avviso.has_value());
+}
+
 TEST_F(Finestra, EditorLargo460ConIlSuoTitolo) {
     prepara_archivio({lavoro_di_prova()});
     avvia();
