@@ -1,6 +1,7 @@
 // The strict JSON reader (pull cursor and value tree) and the pretty writer.
 
 #include "model/json.hpp"
+#include "model/testo.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -21,25 +22,6 @@ std::string con_posizione(std::string testo, std::size_t riga, std::size_t colon
 }
 
 bool e_cifra(char c) { return c >= '0' && c <= '9'; }
-
-// Appends the code point as UTF-8.
-void aggiungi_utf8(std::string& uscita, unsigned cp) {
-    if (cp < 0x80) {
-        uscita.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        uscita.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        uscita.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        uscita.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        uscita.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        uscita.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        uscita.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        uscita.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        uscita.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        uscita.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Whether a decimal number that from_chars found out of range is too large
 // (true) or too small (false): the decimal exponent of its first significant

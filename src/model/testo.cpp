@@ -86,4 +86,23 @@ std::string utf8_valido(std::string_view testo) {
     return risultato;
 }
 
+void aggiungi_utf8(std::string& uscita, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+        uscita.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        uscita.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        uscita.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        uscita.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        uscita.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        uscita.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        uscita.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 }  // namespace carvesta

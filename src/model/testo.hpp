@@ -19,4 +19,8 @@ std::string minuscolo(std::string_view testo);
 // Replaces every byte sequence that is not valid UTF-8 by U+FFFD.
 std::string utf8_valido(std::string_view testo);
 
+// Appends the code point as UTF-8; a surrogate or a value above U+10FFFF
+// is appended as U+FFFD.
+void aggiungi_utf8(std::string& uscita, char32_t c);
+
 }  // namespace carvesta

@@ -3,6 +3,8 @@
 #include <bitset>
 #include <unordered_map>
 
+#include "model/testo.hpp"
+
 namespace carvesta::interfaccia {
 
 namespace {
@@ -222,24 +224,7 @@ char32_t decodifica_utf8(std::string_view testo, std::size_t& pos) {
     return c;
 }
 
-void codifica_utf8(char32_t c, std::string& uscita) {
-    if (c > MASSIMO_UNICODE || surrogato(c)) c = SOSTITUZIONE;
-    if (c < 0x80) {
-        uscita.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        uscita.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        uscita.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        uscita.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        uscita.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        uscita.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        uscita.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
+void codifica_utf8(char32_t c, std::string& uscita) { aggiungi_utf8(uscita, c); }
 
 std::size_t conta_caratteri(std::string_view testo) {
     std::size_t n = 0;
