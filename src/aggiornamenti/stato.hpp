@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "model/risultato.hpp"
+#include "piattaforma/risultato.hpp"
 #include "piattaforma/canale.hpp"
 
 namespace carvesta {

@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <variant>
 
-#include "anteprime/immagine.hpp"
+#include "ui/immagine.hpp"
 #include "anteprime/pool.hpp"
-#include "anteprime/texture.hpp"
+#include "ui/texture.hpp"
 #include "piattaforma/canale.hpp"
 #include "piattaforma/contesto_gui.hpp"
 

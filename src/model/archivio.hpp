@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "risultato.hpp"
+#include "piattaforma/risultato.hpp"
 
 namespace carvesta {
 

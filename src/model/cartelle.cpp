@@ -8,13 +8,13 @@
 #include "model/impostazioni.hpp"
 #include "model/percorsi.hpp"
 #include "model/testo.hpp"
+#include "model/versione.hpp"
 #include "piattaforma/file.hpp"
 
 namespace carvesta {
 
 namespace {
 
-constexpr const char* NOME_IMPOSTAZIONI = "impostazioni.json";
 constexpr const char* NOME_ARCHIVIO = "lavori.json";
 
 #ifdef _WIN32
@@ -49,14 +49,14 @@ std::string cartella_cache_tile() {
 
 void migra_impostazioni() {
     const std::string nuova = cartella_impostazioni();
-    const std::string file_nuovo = percorsi::unisci(nuova, NOME_IMPOSTAZIONI);
+    const std::string file_nuovo = percorsi::unisci(nuova, FILE_IMPOSTAZIONI);
     if (piattaforma::esiste(file_nuovo)) return;
 
     const auto vecchia = cartella_impostazioni_vecchia();
     if (!vecchia) return;
     if (percorsi::stesso_percorso(*vecchia, nuova)) return;
 
-    const std::string file_vecchio = percorsi::unisci(*vecchia, NOME_IMPOSTAZIONI);
+    const std::string file_vecchio = percorsi::unisci(*vecchia, FILE_IMPOSTAZIONI);
     if (!piattaforma::esiste(file_vecchio)) return;
 
     (void)piattaforma::crea_cartelle(nuova);

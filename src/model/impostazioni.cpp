@@ -10,16 +10,12 @@
 #include "model/percorsi.hpp"
 #include "model/testo.hpp"
 #include "piattaforma/file.hpp"
-
-#ifndef CARVESTA_REPO_AGGIORNAMENTI
-#define CARVESTA_REPO_AGGIORNAMENTI "https://codice.carvesta.it/carvesta/mappa-lavori"
-#endif
+#include "model/versione.hpp"
 
 namespace carvesta {
 
 namespace {
 
-constexpr const char* NOME_FILE = "impostazioni.json";
 constexpr const char* NOME_TEMPORANEO = "impostazioni.json.tmp";
 
 constexpr std::array<std::string_view, 4> NOMI_SFONDO = {
@@ -68,7 +64,7 @@ VoceArchivio leggi_voce(json::Lettore& l) {
 Impostazioni impostazioni_predefinite() {
     Impostazioni i;
     i.file_dati = utf8_valido(percorsi::unisci(cartella_impostazioni(), "lavori.json"));
-    i.repo_aggiornamenti = CARVESTA_REPO_AGGIORNAMENTI;
+    i.repo_aggiornamenti = REPO_AGGIORNAMENTI_PREDEFINITO;
     return i;
 }
 
@@ -165,7 +161,7 @@ EsitoOperazione salva_impostazioni(const Impostazioni& impostazioni) {
     Impostazioni copia = impostazioni;
     imposta_cartella_base(copia);
     const std::string cartella = cartella_impostazioni();
-    const std::string percorso = percorsi::unisci(cartella, NOME_FILE);
+    const std::string percorso = percorsi::unisci(cartella, FILE_IMPOSTAZIONI);
     if (auto e = piattaforma::crea_cartelle(cartella)) return e->testo;
     const std::string testo = impostazioni_in_json(copia);
     // Beside the file, with a part unique to this write.

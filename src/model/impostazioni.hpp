@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "risultato.hpp"
+#include "model/versione.hpp"
+#include "piattaforma/risultato.hpp"
 
 namespace carvesta {
 
@@ -39,7 +40,7 @@ struct Impostazioni {
     double ultima_lat = LAT_REGIONE;
     double ultima_lon = LON_REGIONE;
     double ultimo_zoom = ZOOM_REGIONE;
-    std::string titolo = "Mappa lavori Carvesta";
+    std::string titolo = std::string(NOME_PROGRAMMA);
     std::string sottotitolo;
     bool controlla_aggiornamenti = true;
     std::string repo_aggiornamenti;

@@ -34,7 +34,7 @@
 #include <variant>
 #include <vector>
 
-#include "risultato.hpp"
+#include "piattaforma/risultato.hpp"
 
 namespace carvesta::json {
 

@@ -12,8 +12,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/percorsi.hpp"
-#include "model/testo.hpp"
 #include "piattaforma/file.hpp"
 
 extern char** environ;
@@ -90,19 +88,10 @@ const std::optional<std::string>& percorso_eseguibile() {
     return percorso;
 }
 
-EsitoOperazione apri_cartella(const std::string& percorso) {
-    const std::string non_trovata = "Cartella non trovata:\n" + utf8_valido(percorso);
-    // A drive or share path from a Windows user of the archive names nothing
-    // here; never let it resolve against the current folder.
-    if (percorso.empty() || percorsi_posix::assoluto_windows(percorso)) return non_trovata;
-    struct stat info {};
-    if (::stat(percorso.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return non_trovata;
-
-    // Absolute, so the opener can never read it as an option or an address.
-    const std::string cartella = assoluto(percorso);
-    if (cartella.empty() || cartella.front() != '/') return non_trovata;  // no current folder
-    if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0)
-        return "Impossibile aprire la cartella: " + testo_errore(e);
+EsitoOperazione apri_nel_file_manager(const std::string& cartella) {
+    // Only an absolute path, so the opener can never read it as an option or an address.
+    if (cartella.empty() || cartella.front() != '/') return testo_errore(EINVAL);
+    if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0) return testo_errore(e);
     return std::nullopt;
 }
 

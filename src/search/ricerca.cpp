@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "model/json.hpp"
-#include "search/http.hpp"
+#include "rete/http.hpp"
 
 namespace carvesta {
 

@@ -12,7 +12,7 @@
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/azioni.hpp"
 #include "model/percorsi.hpp"
-#include "nucleo_di_prova.hpp"
+#include "app/nucleo_di_prova.hpp"
 
 namespace carvesta {
 namespace {

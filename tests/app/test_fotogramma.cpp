@@ -11,7 +11,7 @@
 
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
-#include "nucleo_di_prova.hpp"
+#include "app/nucleo_di_prova.hpp"
 
 namespace carvesta {
 namespace {

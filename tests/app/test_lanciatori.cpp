@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/nucleo/lanciatori.hpp"
-#include "nucleo_di_prova.hpp"
+#include "app/nucleo_di_prova.hpp"
 
 namespace carvesta {
 namespace {

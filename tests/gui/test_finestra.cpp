@@ -38,9 +38,9 @@
 #include <stb/stb_image_write.h>
 
 #include "app/interfaccia/fotogramma.hpp"
-#include "app/interfaccia/glifi.hpp"
+#include "ui/glifi.hpp"
 #include "app/interfaccia/runner.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/testo_ui.hpp"
 #include "app/nucleo/avvio.hpp"
 #include "model/archivio.hpp"
 #include "model/cartelle.hpp"
@@ -524,13 +524,13 @@ TEST_F(Finestra, CaratteriDisegnatiComeGlifi) {
     // Every character has a glyph of its own in the atlas, in both weights
     // (no fallback "?" or box).
     for (const bool grassetto : {false, true}) {
-        const CarattereScelto c = carattere(14.0f, grassetto);
+        const ui::CarattereScelto c = ui::carattere(14.0f, grassetto);
         ASSERT_NE(c.font, nullptr);
         const std::string testo = CARATTERI_DI_PROVA;
         for (std::size_t pos = 0; pos < testo.size();) {
-            const char32_t cp = decodifica_utf8(testo, pos);
+            const char32_t cp = ui::decodifica_utf8(testo, pos);
             if (cp == U'\n' || cp == U' ') continue;
-            const ImWchar codice = a_schermo(cp);
+            const ImWchar codice = ui::a_schermo(cp);
             EXPECT_NE(codice, 0xFFFD) << "U+" << std::hex << static_cast<unsigned>(cp);
             EXPECT_NE(c.font->FindGlyphNoFallback(codice), nullptr)
                 << "U+" << std::hex << static_cast<unsigned>(cp) << (grassetto ? " bold" : " regular");

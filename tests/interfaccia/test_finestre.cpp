@@ -11,18 +11,18 @@
 #include <imgui_internal.h>
 
 #include "app/interfaccia/finestre_avviso.hpp"
-#include "app/interfaccia/glifi.hpp"
-#include "app/interfaccia/modali.hpp"
-#include "app/interfaccia/widget.hpp"
-#include "imgui_di_prova.hpp"
+#include "ui/glifi.hpp"
+#include "ui/modali.hpp"
+#include "ui/widget.hpp"
+#include "ui/imgui_di_prova.hpp"
 
 namespace carvesta::interfaccia {
 namespace {
 
-using prova::DISPLAY;
-using prova::ImGuiDiProva;
+using ui::prova::DISPLAY;
+using ui::prova::ImGuiDiProva;
 
-class Modali : public ImGuiDiProva {
+class Modali : public ui::prova::ImGuiDiProva {
 protected:
     // Where the window stands in the display order (higher is in front).
     static int posto(const char* nome) {
@@ -45,8 +45,8 @@ protected:
         return -1;
     }
     static void modale(const char* id, const char* testo) {
-        Modale m(id);
-        etichetta(testo);
+        ui::Modale m(id);
+        ui::etichetta(testo);
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(Modali, DueAperteInsiemeSonoDisegnateEntrambe) {
     }
     // Painted in order: host, first backdrop, first dialog, second backdrop,
     // second dialog.
-    const int ospite = ordine_disegno(prova::OSPITE);
+    const int ospite = ordine_disegno(ui::prova::OSPITE);
     const int f1 = ordine_disegno("##uno##fondale"), d1 = ordine_disegno("##uno");
     const int f2 = ordine_disegno("##due##fondale"), d2 = ordine_disegno("##due");
     ASSERT_GE(ospite, 0);
@@ -111,10 +111,10 @@ TEST_F(Modali, DialogoCentrato) {
 TEST_F(Modali, IlFondalePrendeIlPuntatore) {
     for (bool con_modale : {false, true}) {
         int clic_visti = 0;
-        Risposta r;
+        ui::Risposta r;
         auto corpo = [&] {
             ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
-            r = pulsante("Sotto");
+            r = ui::pulsante("Sotto");
             clic_visti += r.cliccato;
             if (con_modale) modale("##uno", "Sopra");
         };
@@ -128,20 +128,20 @@ TEST_F(Modali, IlFondalePrendeIlPuntatore) {
 TEST_F(Modali, LaTastieraPassaAlDialogo) {
     std::string testo = "Casa";
     bool con_modale = false;
-    Risposta r;
+    ui::Risposta r;
     auto corpo = [&] {
         ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
-        r = campo_testo("##sotto", testo);
+        r = ui::campo_testo("##sotto", testo);
         if (con_modale) modale("##uno", "Sopra");
     };
     fotogramma(corpo);
     clic(ImVec2(r.max.x - 4.0f, centro(r.min, r.max).y), corpo);
-    inoltra_carattere('a');
+    ui::inoltra_carattere('a');
     fotogramma(corpo);
     ASSERT_EQ(testo, "Casaa");
     con_modale = true;
     fotogrammi(2, corpo);
-    inoltra_carattere('b');
+    ui::inoltra_carattere('b');
     fotogrammi(2, corpo);
     EXPECT_EQ(testo, "Casaa");
 }
@@ -163,14 +163,14 @@ struct Rettangolo {
     ImVec2 min, max;
 };
 
-class Finestre : public ImGuiDiProva {
+class Finestre : public ui::prova::ImGuiDiProva {
 protected:
     // The notice in its modal; records the requests of every frame, the
     // last button's rectangle and the left edge of the dialog's content.
     void avviso(const Avviso& a) {
         RichiesteAvviso r;
         {
-            Modale m("##avviso");
+            ui::Modale m("##avviso");
             finestra_avviso(a, r);
             ultimo_ = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
             inizio_x_ = ImGui::GetCurrentWindow()->DC.CursorStartPos.x;
@@ -181,7 +181,7 @@ protected:
     void elimina(std::string_view nome) {
         SceltaEliminazione s = SceltaEliminazione::Nessuna;
         {
-            Modale m("##elimina");
+            ui::Modale m("##elimina");
             finestra_elimina(nome, s);
             ultimo_ = {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
         }
@@ -242,7 +242,7 @@ TEST_F(Finestre, RigheDelMessaggio) {
     const float altezza_una = ImGui::FindWindowByName("##avviso")->Size.y;
     fotogrammi(3, [&] { avviso(due_righe); });
     const float altezza_due = ImGui::FindWindowByName("##avviso")->Size.y;
-    EXPECT_NEAR(altezza_due - altezza_una, altezza_riga(stile::TESTO_CORPO), 1.0f);
+    EXPECT_NEAR(altezza_due - altezza_una, ui::altezza_riga(stile::TESTO_CORPO), 1.0f);
 }
 
 struct CasoPulsantiAvviso {
@@ -306,7 +306,7 @@ TEST_F(Finestre, EliminaSenzaNomeHaLoStessoCorpo) {
     EXPECT_FLOAT_EQ(vuoto.y, con_nome.y);
     EXPECT_GT(vuoto.x, 0.0f);
     // Two rows of text, the heading, the buttons.
-    EXPECT_GE(vuoto.y, 3.0f * altezza_riga(stile::TESTO_CORPO) + 26.0f);
+    EXPECT_GE(vuoto.y, 3.0f * ui::altezza_riga(stile::TESTO_CORPO) + 26.0f);
 }
 
 TEST_F(Finestre, AvvisoSopraLaConfermaEntrambiVisibili) {

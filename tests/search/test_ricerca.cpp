@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "search/http.hpp"
+#include "rete/http.hpp"
 #include "search/ricerca.hpp"
-#include "server_prova.hpp"
+#include "rete/server_prova.hpp"
 
 namespace carvesta {
 namespace {

@@ -6,9 +6,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/interfaccia/stile.hpp"
-#include "app/interfaccia/testo_ui.hpp"
-#include "app/interfaccia/widget.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
+#include "ui/widget.hpp"
 
 namespace carvesta::interfaccia {
 
@@ -28,15 +28,15 @@ void larghezza_minima(float larghezza) {
 }  // namespace
 
 void finestra_avviso(const Avviso& avviso, RichiesteAvviso& richieste) {
-    const float larghezza = LARGHEZZA_AVVISO * scala_testo();
+    const float larghezza = LARGHEZZA_AVVISO * ui::scala_testo();
     larghezza_minima(larghezza);
-    etichetta(avviso.messaggio, larghezza);
-    spazio(SPAZIO_PULSANTI);
+    ui::etichetta(avviso.messaggio, larghezza);
+    ui::spazio(SPAZIO_PULSANTI);
     if (avviso.cartella_da_creare) {
-        if (pulsante_primario("Crea cartella e apri").cliccato) richieste.crea_cartella = *avviso.cartella_da_creare;
+        if (ui::pulsante_primario("Crea cartella e apri").cliccato) richieste.crea_cartella = *avviso.cartella_da_creare;
         ImGui::SameLine();
     }
-    if (pulsante_primario("OK").cliccato) richieste.ok = true;
+    if (ui::pulsante_primario("OK").cliccato) richieste.ok = true;
 }
 
 void finestra_elimina(std::string_view nome, SceltaEliminazione& scelta) {
@@ -44,15 +44,15 @@ void finestra_elimina(std::string_view nome, SceltaEliminazione& scelta) {
     const ImGuiStyle& s = ImGui::GetStyle();
     const float a_capo = std::max(1.0f, ImGui::GetMainViewport()->WorkSize.x - 4.0f * s.WindowPadding.x);
 
-    etichetta(testo_formattato("Eliminare il PIN?", 14.0f, stile::NERO, true, 1.0f), a_capo);
+    ui::etichetta(ui::testo_formattato("Eliminare il PIN?", 14.0f, stile::NERO, true, 1.0f), a_capo);
     std::string testo = "«";
     testo += nome;
     testo += "» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata.";
-    etichetta(testo, a_capo);
-    spazio(SPAZIO_PULSANTI);
-    if (pulsante_primario("Elimina").cliccato) scelta = SceltaEliminazione::Elimina;
+    ui::etichetta(testo, a_capo);
+    ui::spazio(SPAZIO_PULSANTI);
+    if (ui::pulsante_primario("Elimina").cliccato) scelta = SceltaEliminazione::Elimina;
     ImGui::SameLine();
-    if (pulsante(testo_formattato("Annulla", 11.5f, stile::NERO, false, 1.2f)).cliccato)
+    if (ui::pulsante(ui::testo_formattato("Annulla", 11.5f, stile::NERO, false, 1.2f)).cliccato)
         scelta = SceltaEliminazione::Tieni;
 }
 

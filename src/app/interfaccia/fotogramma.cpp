@@ -10,11 +10,11 @@
 #include <stb/stb_image.h>
 
 #include "app/interfaccia/finestre_avviso.hpp"
-#include "app/interfaccia/modali.hpp"
+#include "ui/modali.hpp"
 #include "app/interfaccia/pannelli.hpp"
 #include "app/interfaccia/servizi_gui.hpp"
-#include "app/interfaccia/stile.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "model/percorsi.hpp"
 #include "risorse_incorporate.hpp"
@@ -51,14 +51,14 @@ void linea_separatrice(ImVec2 da, ImVec2 a) {
 // Paints a window's title in the program's heading style over the title
 // bar, which ImGui leaves empty ("###id" titles).
 void titolo_finestra(std::string_view titolo) {
-    const Disposizione d = disponi(testo_formattato(titolo, DIMENSIONE_TITOLO_FINESTRA, stile::NERO, true,
+    const ui::Disposizione d = ui::disponi(ui::testo_formattato(titolo, DIMENSIONE_TITOLO_FINESTRA, stile::NERO, true,
                                                     SPAZIATURA_TITOLO_FINESTRA));
     const ImGuiStyle& s = ImGui::GetStyle();
     const ImVec2 pos = ImGui::GetWindowPos();
     const float barra = ImGui::GetFrameHeight();
     ImDrawList* pittore = ImGui::GetWindowDrawList();
     pittore->PushClipRectFullScreen();
-    disegna(pittore, ImVec2(pos.x + s.FramePadding.x, pos.y + (barra - d.dimensione.y) * 0.5f), d);
+    ui::disegna(pittore, ImVec2(pos.x + s.FramePadding.x, pos.y + (barra - d.dimensione.y) * 0.5f), d);
     pittore->PopClipRect();
 }
 
@@ -129,7 +129,7 @@ Icona decodifica_icona(const unsigned char* dati, std::size_t dimensione) {
 
 OpzioniFinestra opzioni_programma() {
     OpzioniFinestra o;
-    o.titolo = std::string(TITOLO_PREDEFINITO);
+    o.titolo = std::string(NOME_PROGRAMMA);
     o.larghezza = 1280;
     o.altezza = 820;
     o.larghezza_minima = 800;
@@ -270,24 +270,24 @@ void FinestraProgramma::finestra_impostazioni(App& app, RichiesteImpostazioni& r
 }
 
 void FinestraProgramma::finestra_elimina(const std::string& nome, SceltaEliminazione& scelta) {
-    Modale m("##finestra_elimina");
+    ui::Modale m("##finestra_elimina");
     interfaccia::finestra_elimina(nome, scelta);
 }
 
 void FinestraProgramma::finestra_avviso(const Avviso& avviso, RichiesteAvviso& richieste) {
-    Modale m("##finestra_avviso");
+    ui::Modale m("##finestra_avviso");
     interfaccia::finestra_avviso(avviso, richieste);
 }
 
 void FinestraProgramma::finestra_aggiornamento(const StatoAggiornamento& stato,
                                                RichiesteAggiornamento& richieste) {
-    Modale m("##finestra_aggiornamento");
+    ui::Modale m("##finestra_aggiornamento");
     interfaccia::finestra_aggiornamento(stato, richieste);
 }
 
 std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner) {
     // Fonts: Karla regular and bold with the symbol fonts merged in.
-    prepara_caratteri(runner.scala());
+    ui::prepara_caratteri(runner.scala());
     // The light look whatever the system's theme: ImGui has one style,
     // and it is the light one.
     stile::imposta_tema_chiaro(ImGui::GetStyle(), runner.scala());

@@ -11,8 +11,8 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include "app/interfaccia/glifi.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/glifi.hpp"
+#include "ui/testo_ui.hpp"
 
 namespace carvesta::interfaccia {
 
@@ -69,7 +69,7 @@ void Runner::cb_carattere(GLFWwindow* f, unsigned int c) {
     if (Runner* r = di(f)) r->input_ = true;
     // Characters beyond 16 bits go through the text layer, which maps them
     // into glyphs the 16-bit atlas can hold.
-    inoltra_carattere(c);
+    ui::inoltra_carattere(c);
 }
 
 void Runner::cb_pulsante(GLFWwindow* f, int pulsante, int azione, int mod) {
@@ -167,7 +167,7 @@ bool Runner::apri() {
     glfwSetWindowContentScaleCallback(finestra_, cb_scala);
     if (!ImGui_ImplGlfw_InitForOpenGL(finestra_, false)) return false;
     // Copy and paste translate the stand-ins of the text layer both ways.
-    collega_appunti();
+    ui::collega_appunti();
     if (!ImGui_ImplOpenGL3_Init("#version 130")) {
         ImGui_ImplGlfw_Shutdown();
         ImGui::DestroyContext();
@@ -179,7 +179,7 @@ bool Runner::apri() {
 
 void Runner::disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero) {
     // The atlas follows the content scale and the characters met so far.
-    prepara_caratteri(scala_);
+    ui::prepara_caratteri(scala_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     if (ritocco_) ritocco_(ImGui::GetIO());
@@ -259,7 +259,7 @@ void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {
         ultimo = dopo_attesa;
         disegna(app, dopo, ++numero_);
         // Characters the atlas lacked are there in the next frame.
-        if (caratteri_in_attesa()) da_disegnare = std::max(da_disegnare, 1);
+        if (ui::caratteri_in_attesa()) da_disegnare = std::max(da_disegnare, 1);
     }
     app.chiusura();
 }

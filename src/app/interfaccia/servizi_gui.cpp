@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "app/nucleo/apri_cartella.hpp"
 #include "piattaforma/dialoghi.hpp"
 #include "piattaforma/sistema.hpp"
 #include "search/ricerca.hpp"
@@ -99,7 +100,7 @@ Servizi servizi_programma(std::shared_ptr<SvegliaGlfw> sveglia, ComandiGlfw& com
     s.gui = std::move(sveglia);
     s.finestra = std::make_shared<FinestraGlfw>(comandi);
     s.dialoghi = std::make_shared<DialoghiNativi>();
-    s.apri_cartella = [](const std::string& cartella) { return piattaforma::apri_cartella(cartella); };
+    s.apri_cartella = [](const std::string& cartella) { return apri_cartella(cartella); };
     s.avvia_processo = [](const std::string& eseguibile) { return piattaforma::avvia_processo(eseguibile); };
     s.avvia_lavoro = avvia_thread_staccato;
     s.cerca_indirizzo = [](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui gui) {

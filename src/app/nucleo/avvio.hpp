@@ -15,7 +15,6 @@
 namespace carvesta {
 
 // The settings file's name inside the settings folder.
-inline constexpr std::string_view FILE_IMPOSTAZIONI = "impostazioni.json";
 
 // Deletes the executable's path with ".old" and with ".new" appended, left
 // by a self-update; errors are ignored, and nothing happens without a path.

@@ -56,7 +56,7 @@ void esito_per_ricerca(App& app, std::vector<RisultatoRicerca> luoghi) {
 
 std::string componi_titolo(const Impostazioni& impostazioni) {
     std::string_view titolo = taglia(impostazioni.titolo);
-    if (titolo.empty()) titolo = TITOLO_PREDEFINITO;
+    if (titolo.empty()) titolo = NOME_PROGRAMMA;
     std::string testo(titolo);
     testo += SEPARATORE_TITOLO;
     if (impostazioni.archivi.size() >= 2) {

@@ -22,7 +22,6 @@
 namespace carvesta {
 
 // The window title when the settings hold none.
-inline constexpr std::string_view TITOLO_PREDEFINITO = "Mappa lavori Carvesta";
 
 // The archive file is looked at when more than this has passed since the
 // last look.

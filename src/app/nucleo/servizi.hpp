@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "aggiornamenti/stato.hpp"
-#include "model/risultato.hpp"
+#include "piattaforma/risultato.hpp"
 #include "piattaforma/contesto_gui.hpp"
 #include "search/ricerca.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "anteprime/immagine.hpp"
+#include "ui/immagine.hpp"
 
 namespace carvesta {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/interfaccia/glifi.hpp"
-#include "app/interfaccia/stile.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/glifi.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 namespace {
 
 constexpr float TOLLERANZA = 1e-3f;
@@ -344,4 +344,4 @@ TEST_F(TestoUi, DisegnaUnQuadratoPerGlifoVisibileAPixelInteri) {
 }
 
 }  // namespace
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

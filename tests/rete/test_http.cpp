@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "search/http.hpp"
-#include "server_prova.hpp"
+#include "rete/http.hpp"
+#include "rete/server_prova.hpp"
 
 namespace carvesta::http {
 namespace {

@@ -12,7 +12,7 @@
 //       finestra_avviso(avviso, richieste);
 //   }
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 // Opens the backdrop and the dialog window; the body follows.
 void inizia_modale(const char* id);
@@ -27,4 +27,4 @@ public:
     Modale& operator=(const Modale&) = delete;
 };
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

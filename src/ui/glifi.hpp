@@ -27,7 +27,7 @@
 
 #include <imgui.h>
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 // The private-use block the stand-ins come from.
 inline constexpr char32_t PRIMO_SOSTITUTO = 0xE000;
@@ -90,4 +90,4 @@ void codifica_utf8(char32_t c, std::string& uscita);
 // The number of code points of a text.
 std::size_t conta_caratteri(std::string_view testo);
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

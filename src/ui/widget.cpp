@@ -1,4 +1,4 @@
-#include "app/interfaccia/widget.hpp"
+#include "ui/widget.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -9,9 +9,9 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
-#include "app/interfaccia/glifi.hpp"
+#include "ui/glifi.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 namespace {
 
@@ -328,4 +328,4 @@ void spazio(float punti) {
         std::max(finestra->DC.CursorMaxPos.y, finestra->DC.CursorPos.y - ImGui::GetStyle().ItemSpacing.y);
 }
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

@@ -1,4 +1,4 @@
-#include "search/http.hpp"
+#include "rete/http.hpp"
 
 #include <curl/curl.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/interfaccia/glifi.hpp"
+#include "ui/glifi.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 namespace {
 
 // The code points of a UTF-8 text.
@@ -239,4 +239,4 @@ TEST(CodificaUtf8, OgniLunghezzaEValoriNonValidi) {
 }
 
 }  // namespace
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

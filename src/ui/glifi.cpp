@@ -1,11 +1,11 @@
-#include "app/interfaccia/glifi.hpp"
+#include "ui/glifi.hpp"
 
 #include <bitset>
 #include <unordered_map>
 
 #include "model/testo.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 namespace {
 
@@ -232,4 +232,4 @@ std::size_t conta_caratteri(std::string_view testo) {
     return n;
 }
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

@@ -9,11 +9,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/interfaccia/glifi.hpp"
-#include "app/interfaccia/widget.hpp"
-#include "imgui_di_prova.hpp"
+#include "ui/glifi.hpp"
+#include "ui/widget.hpp"
+#include "ui/imgui_di_prova.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 namespace {
 
 using prova::ImGuiDiProva;
@@ -369,4 +369,4 @@ TEST_F(Widget, SuggerimentoSoloSopra) {
 }
 
 }  // namespace
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

@@ -1,4 +1,4 @@
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/testo_ui.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,10 @@
 // own atlas builder uses too.
 #include <stb/stb_truetype.h>
 
-#include "app/interfaccia/glifi.hpp"
+#include "ui/glifi.hpp"
 #include "risorse_incorporate.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 namespace {
 
@@ -400,4 +400,4 @@ void disegna(ImDrawList* pittore, ImVec2 posizione, const Disposizione& disposiz
     pittore->PopTextureID();
 }
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

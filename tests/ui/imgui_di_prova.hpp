@@ -11,10 +11,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/interfaccia/stile.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
 
-namespace carvesta::interfaccia::prova {
+namespace carvesta::ui::prova {
 
 inline const ImVec2 DISPLAY{1280.0f, 820.0f};
 inline constexpr const char* OSPITE = "##ospite";
@@ -87,4 +87,4 @@ private:
     ImGuiContext* contesto_ = nullptr;
 };
 
-}  // namespace carvesta::interfaccia::prova
+}  // namespace carvesta::ui::prova

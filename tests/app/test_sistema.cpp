@@ -1,4 +1,4 @@
-// System layer: showing a folder in the file manager, starting the new
+// Showing a folder in the file manager, starting the new
 // executable after an update, and the path of our own executable.
 //
 // The file manager is a fake `xdg-open` put first on PATH: a script that
@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/nucleo/apri_cartella.hpp"
 #include "piattaforma/sistema.hpp"
 
 namespace {
@@ -59,7 +60,7 @@ constexpr const char* kElencoDescrittori = "CARVESTA_TEST_ELENCO_DESCRITTORI";
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using carvesta::piattaforma::apri_cartella;
+using carvesta::apri_cartella;
 using carvesta::piattaforma::avvia_processo;
 using carvesta::piattaforma::percorso_eseguibile;
 

@@ -1,4 +1,4 @@
-#include "app/interfaccia/stile.hpp"
+#include "ui/stile.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/interfaccia/modali.hpp"
+#include "ui/modali.hpp"
 
 #include <cmath>
 #include <string>
@@ -6,10 +6,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/interfaccia/stile.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 namespace {
 
@@ -93,4 +93,4 @@ void inizia_modale(const char* id) {
 
 void fine_modale() { ImGui::End(); }
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

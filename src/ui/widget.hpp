@@ -23,10 +23,10 @@
 
 #include <imgui.h>
 
-#include "app/interfaccia/stile.hpp"
-#include "app/interfaccia/testo_ui.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 // The five states of a widget and their looks.
 enum class StatoWidget {
@@ -113,4 +113,4 @@ void suggerimento(std::string_view testo);
 // spacing between items.
 void spazio(float punti);
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

@@ -32,9 +32,9 @@
 
 #include <imgui.h>
 
-#include "app/interfaccia/stile.hpp"
+#include "ui/stile.hpp"
 
-namespace carvesta::interfaccia {
+namespace carvesta::ui {
 
 // A text with one format over its whole length.
 struct TestoFormattato {
@@ -114,4 +114,4 @@ ImVec2 misura(const TestoFormattato& testo, float larghezza_a_capo = SENZA_A_CAP
 void disegna(ImDrawList* pittore, ImVec2 posizione, const Disposizione& disposizione);
 void disegna(ImDrawList* pittore, ImVec2 posizione, const Disposizione& disposizione, ImU32 colore);
 
-}  // namespace carvesta::interfaccia
+}  // namespace carvesta::ui

@@ -1,0 +1,23 @@
+#include "app/nucleo/apri_cartella.hpp"
+
+#include "model/percorsi.hpp"
+#include "model/testo.hpp"
+#include "piattaforma/file.hpp"
+#include "piattaforma/sistema.hpp"
+
+namespace carvesta {
+
+EsitoOperazione apri_cartella(const std::string& percorso) {
+    const std::string non_trovata = "Cartella non trovata:\n" + utf8_valido(percorso);
+    // A drive or share path from a Windows user of the archive names nothing
+    // here; never let it resolve against the current folder.
+    if (percorso.empty() || percorsi_posix::assoluto_windows(percorso)) return non_trovata;
+    if (!piattaforma::e_cartella(percorso)) return non_trovata;
+    const std::string cartella = piattaforma::assoluto(percorso);
+    if (cartella.empty() || cartella.front() != '/') return non_trovata;  // no current folder
+    if (EsitoOperazione errore = piattaforma::apri_nel_file_manager(cartella))
+        return "Impossibile aprire la cartella: " + *errore;
+    return std::nullopt;
+}
+
+}  // namespace carvesta
