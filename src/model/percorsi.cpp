@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/testo.hpp"
+#include "piattaforma/ascii.hpp"
 
 namespace carvesta {
 
@@ -38,13 +39,12 @@ struct Prefisso {
     bool radice_implicita() const { return tipo != TipoPrefisso::Disco; }
 };
 
-char maiuscola_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool lettera_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool lettera_ascii(char c) { return ascii::minuscola(c) != ascii::maiuscola(c); }
 
 bool prefissi_uguali(const Prefisso& a, const Prefisso& b) {
     if (a.tipo != b.tipo) return false;
-    if (a.disco()) return maiuscola_ascii(a.primo[0]) == maiuscola_ascii(b.primo[0]);
+    if (a.disco()) return ascii::maiuscola(a.primo[0]) == ascii::maiuscola(b.primo[0]);
     return a.primo == b.primo && a.secondo == b.secondo;
 }
 
@@ -202,12 +202,12 @@ std::string chiave(std::string_view p, Regole regole) {
                 const Prefisso& pr = *a.prefisso;
                 switch (pr.tipo) {
                     case TipoPrefisso::Disco:
-                        risultato += maiuscola_ascii(pr.primo[0]);
+                        risultato += ascii::maiuscola(pr.primo[0]);
                         risultato += ':';
                         break;
                     case TipoPrefisso::VerbatimDisco:
                         risultato += "\\\\?\\";
-                        risultato += maiuscola_ascii(pr.primo[0]);
+                        risultato += ascii::maiuscola(pr.primo[0]);
                         risultato += ':';
                         break;
                     case TipoPrefisso::Unc:
@@ -265,18 +265,11 @@ std::string_view radice_nome(std::string_view nome) {
     return nome.substr(0, punto);
 }
 
-bool uguale_ascii_ignorando_maiuscole(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (maiuscola_ascii(a[i]) != maiuscola_ascii(b[i])) return false;
-    return true;
-}
-
 std::string nome_da(std::string_view p, Regole regole) {
     const std::string nome = nome_file_di(p, regole);
     if (nome.empty()) return "Lavori";
     const std::string radice = utf8_valido(radice_nome(nome));
-    if (radice.empty() || uguale_ascii_ignorando_maiuscole(radice, "lavori")) return "Lavori";
+    if (radice.empty() || ascii::uguali_senza_maiuscole(radice, "lavori")) return "Lavori";
     return radice;
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/testo.hpp"
 
+#include "piattaforma/ascii.hpp"
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -54,10 +56,7 @@ bool vuoto(std::string_view testo) { return taglia(testo).empty(); }
 
 std::string minuscolo(std::string_view testo) {
     if (solo_ascii(testo)) {
-        std::string risultato(testo);
-        for (char& c : risultato)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return risultato;
+        return ascii::minuscolo(testo);
     }
     auto unicode = icu::UnicodeString::fromUTF8(
         icu::StringPiece(testo.data(), static_cast<std::int32_t>(testo.size())));

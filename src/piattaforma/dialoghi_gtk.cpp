@@ -2,6 +2,8 @@
 
 #include "piattaforma/dialoghi.hpp"
 
+#include "piattaforma/ascii.hpp"
+
 #include <gtk/gtk.h>
 
 namespace carvesta::piattaforma {
@@ -18,19 +20,16 @@ bool gtk_pronto() {
     return pronto;
 }
 
-bool lettera_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 // "*.json" that also takes "*.JSON" and "*.Json": GTK 3 patterns are case-sensitive.
 std::string motivo_senza_maiuscole(std::string_view estensione) {
     std::string motivo = "*.";
     for (char c : estensione) {
-        if (lettera_ascii(c)) {
-            const char minuscola = static_cast<char>(c | 0x20);
+        if (ascii::minuscola(c) != ascii::maiuscola(c)) {
             motivo += '[';
-            motivo += minuscola;
-            motivo += static_cast<char>(minuscola & ~0x20);
+            motivo += ascii::minuscola(c);
+            motivo += ascii::maiuscola(c);
             motivo += ']';
         } else if (c == '*' || c == '?' || c == '[' || c == ']') {
             // Taken literally, not as a wildcard.
