@@ -197,38 +197,39 @@ std::string archivio_in_json(const Archivio& archivio) {
 
 Risultato<Archivio> carica_archivio(const std::string& percorso) {
     auto letto = piattaforma::leggi_file(percorso);
-    if (auto* e = std::get_if<piattaforma::ErroreFile>(&letto)) {
-        if (e->codice == ENOENT) {
+    if (!letto) {
+        if (letto.errore_completo().codice == ENOENT) {
             Archivio vuoto;
             normalizza_archivio(vuoto);
             return vuoto;
         }
-        return Errore{"Impossibile leggere " + percorso + ": " + e->testo};
+        return Errore{"Impossibile leggere " + percorso + ": " + letto.errore()};
     }
-    auto archivio = archivio_da_json(std::get<std::string>(letto));
+    auto archivio = archivio_da_json(letto.valore());
     if (!archivio) return Errore{"File dati non valido: " + archivio.errore()};
     normalizza_archivio(archivio.valore());
     return archivio;
 }
 
-EsitoOperazione salva_archivio(const std::string& percorso, const Archivio& archivio) {
+Esito salva_archivio(const std::string& percorso, const Archivio& archivio) {
     // A position that is not a number would be written as null, which no
     // reader takes back: the whole archive would become unreadable.
     for (const auto& j : archivio.lavori) {
         if (!std::isfinite(j.lat) || !std::isfinite(j.lon))
-            return "Salvataggio fallito: la posizione del lavoro \"" + nome_visualizzato(j) + "\" non è valida";
+            return Esito::fallito("Salvataggio fallito: la posizione del lavoro \"" + nome_visualizzato(j) +
+                                  "\" non è valida");
     }
     const std::string cartella = percorsi::genitore(percorso);
     if (!cartella.empty()) {
-        if (auto e = piattaforma::crea_cartelle(cartella)) return e->testo;
+        if (Esito e = piattaforma::crea_cartelle(cartella); !e) return e;
     }
     const std::string testo = archivio_in_json(archivio);
     // The temporary file stands beside the target, named after it plus a
     // part unique to this write, so two instances saving the same shared
     // archive at once never write into one file.
-    if (auto e = piattaforma::scrivi_sostituendo(percorso, nome_temporaneo(percorso), testo))
-        return "Salvataggio fallito: " + e->testo;
-    return std::nullopt;
+    if (Esito e = piattaforma::scrivi_sostituendo(percorso, nome_temporaneo(percorso), testo); !e)
+        return Esito::fallito("Salvataggio fallito: " + e.errore(), e.codice());
+    return {};
 }
 
 void normalizza_archivio(Archivio& archivio) {

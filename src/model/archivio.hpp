@@ -65,7 +65,7 @@ Risultato<Archivio> archivio_da_json(std::string_view testo);
 std::string archivio_in_json(const Archivio& archivio);
 
 // Writes the archive unchanged through a temporary file renamed over the target.
-EsitoOperazione salva_archivio(const std::string& percorso, const Archivio& archivio);
+Esito salva_archivio(const std::string& percorso, const Archivio& archivio);
 
 void normalizza_archivio(Archivio& archivio);
 

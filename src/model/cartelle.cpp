@@ -69,8 +69,8 @@ void migra_impostazioni() {
     if (!piattaforma::esiste(archivio_nuovo)) (void)piattaforma::copia_file(archivio_vecchio, archivio_nuovo);
 
     auto letto = piattaforma::leggi_file(file_nuovo);
-    if (!std::holds_alternative<std::string>(letto)) return;
-    auto impostazioni = impostazioni_da_json(std::get<std::string>(letto));
+    if (!letto) return;
+    auto impostazioni = impostazioni_da_json(letto.valore());
     if (!impostazioni) return;
 
     if (!percorsi::stesso_percorso(impostazioni.valore().file_dati, archivio_vecchio)) return;

@@ -157,17 +157,17 @@ std::string impostazioni_in_json(const Impostazioni& impostazioni) {
     return s.prendi();
 }
 
-EsitoOperazione salva_impostazioni(const Impostazioni& impostazioni) {
+Esito salva_impostazioni(const Impostazioni& impostazioni) {
     Impostazioni copia = impostazioni;
     imposta_cartella_base(copia);
     const std::string cartella = cartella_impostazioni();
     const std::string percorso = percorsi::unisci(cartella, FILE_IMPOSTAZIONI);
-    if (auto e = piattaforma::crea_cartelle(cartella)) return e->testo;
+    if (Esito e = piattaforma::crea_cartelle(cartella); !e) return e;
     const std::string testo = impostazioni_in_json(copia);
     // Beside the file, with a part unique to this write.
-    if (auto e = piattaforma::scrivi_sostituendo(percorso, NOME_TEMPORANEO, testo))
-        return "Salvataggio fallito: " + e->testo;
-    return std::nullopt;
+    if (Esito e = piattaforma::scrivi_sostituendo(percorso, NOME_TEMPORANEO, testo); !e)
+        return Esito::fallito("Salvataggio fallito: " + e.errore(), e.codice());
+    return {};
 }
 
 void imposta_cartella_base(Impostazioni& impostazioni) {

@@ -59,7 +59,7 @@ std::string impostazioni_in_json(const Impostazioni& impostazioni);
 
 // Writes "impostazioni.json" in the settings folder (with the current base
 // folder copied into the current archive's entry of the written copy).
-EsitoOperazione salva_impostazioni(const Impostazioni& impostazioni);
+Esito salva_impostazioni(const Impostazioni& impostazioni);
 
 // Copies archivio_base into the first entry whose percorso equals file_dati.
 void imposta_cartella_base(Impostazioni& impostazioni);

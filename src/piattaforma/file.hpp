@@ -1,6 +1,6 @@
 #pragma once
 // File system calls the rest of the program uses. Errors carry the system's
-// own error text (strerror) so callers can show it.
+// own error text (strerror) and its errno value.
 
 #include <chrono>
 #include <optional>
@@ -8,27 +8,25 @@
 #include <string_view>
 #include <variant>
 
+#include "piattaforma/risultato.hpp"
+
 namespace carvesta::piattaforma {
 
-struct ErroreFile {
-    int codice = 0;     // errno
-    std::string testo;  // the system's text for it
-    // The file, or a folder on its way, does not exist.
-    bool non_esiste() const;
-};
+// The file, or a folder on its way, does not exist.
+bool non_esiste(const Errore& errore);
 
 // Reads the whole file.
-std::variant<std::string, ErroreFile> leggi_file(const std::string& percorso);
+Risultato<std::string> leggi_file(const std::string& percorso);
 
 // Creates the folder and every missing folder above it; an existing folder is fine.
-std::optional<ErroreFile> crea_cartelle(const std::string& percorso);
+Esito crea_cartelle(const std::string& percorso);
 
 // Writes `dati` to a new temporary file in the target's folder, named after
 // `nome_temporaneo` plus a part unique to this write, created exclusively and
 // without following links, flushes it to disk and renames it over
 // `destinazione`. On failure the temporary file is removed and the target is
 // untouched.
-std::optional<ErroreFile> scrivi_sostituendo(const std::string& destinazione,
+Esito scrivi_sostituendo(const std::string& destinazione,
                                              const std::string& nome_temporaneo,
                                              std::string_view dati);
 
@@ -37,16 +35,16 @@ using TempoFile = std::chrono::nanoseconds;  // since the epoch, as the file sys
 std::optional<TempoFile> data_modifica(const std::string& percorso);
 
 // Sets a file's modification time (tests and copies use it).
-std::optional<ErroreFile> imposta_data_modifica(const std::string& percorso, TempoFile tempo);
+Esito imposta_data_modifica(const std::string& percorso, TempoFile tempo);
 
 // Its metadata can be read.
 bool esiste(const std::string& percorso);
 bool e_cartella(const std::string& percorso);
 
 // Copies a file, replacing the target.
-std::optional<ErroreFile> copia_file(const std::string& da, const std::string& a);
+Esito copia_file(const std::string& da, const std::string& a);
 
-std::optional<ErroreFile> rimuovi_file(const std::string& percorso);
+Esito rimuovi_file(const std::string& percorso);
 
 // The absolute form of a path (against the current folder), without resolving links.
 std::string assoluto(const std::string& percorso);

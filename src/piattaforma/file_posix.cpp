@@ -22,9 +22,9 @@ namespace {
     return esito == 0 ? std::string(buffer) : std::string("Errore sconosciuto");
 }
 
-ErroreFile errore(int codice) { return ErroreFile{codice, testo_errore(codice)}; }
+Errore errore(int codice) { return Errore{testo_errore(codice), codice}; }
 
-ErroreFile errore_corrente() { return errore(errno); }
+Errore errore_corrente() { return errore(errno); }
 
 int apri(const std::string& percorso, int flag, mode_t modo = 0) {
     int fd;
@@ -36,12 +36,12 @@ int apri(const std::string& percorso, int flag, mode_t modo = 0) {
 
 // Closes and reports a failure; EINTR on Linux still closes the descriptor
 // and the data was flushed before, so it is not an error.
-std::optional<ErroreFile> chiudi(int fd) {
+Esito chiudi(int fd) {
     if (::close(fd) != 0 && errno != EINTR) return errore_corrente();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<ErroreFile> scrivi_tutto(int fd, std::string_view dati) {
+Esito scrivi_tutto(int fd, std::string_view dati) {
     const char* p = dati.data();
     std::size_t resto = dati.size();
     while (resto > 0) {
@@ -54,11 +54,11 @@ std::optional<ErroreFile> scrivi_tutto(int fd, std::string_view dati) {
         p += n;
         resto -= static_cast<std::size_t>(n);
     }
-    return std::nullopt;
+    return {};
 }
 
 // Reads from the descriptor to its end.
-std::optional<ErroreFile> leggi_tutto(int fd, std::string& dati) {
+Esito leggi_tutto(int fd, std::string& dati) {
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -66,7 +66,7 @@ std::optional<ErroreFile> leggi_tutto(int fd, std::string& dati) {
             if (errno == EINTR) continue;
             return errore_corrente();
         }
-        if (n == 0) return std::nullopt;
+        if (n == 0) return {};
         dati.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -105,16 +105,12 @@ TempoFile tempo_da(const Istante& ts) {
     return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-bool cartella_esistente(const std::string& percorso) {
-    struct stat st;
-    return ::stat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 
-bool ErroreFile::non_esiste() const { return codice == ENOENT || codice == ENOTDIR; }
+bool non_esiste(const Errore& errore) { return errore.codice == ENOENT || errore.codice == ENOTDIR; }
 
-std::variant<std::string, ErroreFile> leggi_file(const std::string& percorso) {
+Risultato<std::string> leggi_file(const std::string& percorso) {
     int fd = apri(percorso, O_RDONLY);
     if (fd < 0) return errore_corrente();
     struct stat st;
@@ -129,20 +125,20 @@ std::variant<std::string, ErroreFile> leggi_file(const std::string& percorso) {
     }
     std::string dati;
     if (S_ISREG(st.st_mode) && st.st_size > 0) dati.reserve(static_cast<std::size_t>(st.st_size));
-    auto e = leggi_tutto(fd, dati);
+    Esito e = leggi_tutto(fd, dati);
     ::close(fd);
-    if (e) return *e;
+    if (!e) return e.errore_completo();
     return dati;
 }
 
-std::optional<ErroreFile> crea_cartelle(const std::string& percorso) {
+Esito crea_cartelle(const std::string& percorso) {
     std::string cartella = percorso;
     while (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
-    if (cartella.empty() || cartella == "/") return std::nullopt;
-    if (::mkdir(cartella.c_str(), 0777) == 0) return std::nullopt;
+    if (cartella.empty() || cartella == "/") return {};
+    if (::mkdir(cartella.c_str(), 0777) == 0) return {};
     int codice = errno;
     if (codice == EEXIST) {
-        if (cartella_esistente(cartella)) return std::nullopt;
+        if (e_cartella(cartella)) return {};
         return errore(EEXIST);
     }
     if (codice != ENOENT) return errore(codice);
@@ -151,14 +147,14 @@ std::optional<ErroreFile> crea_cartelle(const std::string& percorso) {
     if (pos == std::string::npos) return errore(codice);
     std::string sopra = cartella.substr(0, pos);
     if (sopra.empty()) return errore(codice);
-    if (auto e = crea_cartelle(sopra)) return e;
-    if (::mkdir(cartella.c_str(), 0777) == 0) return std::nullopt;
+    if (Esito e = crea_cartelle(sopra); !e) return e;
+    if (::mkdir(cartella.c_str(), 0777) == 0) return {};
     codice = errno;
-    if (codice == EEXIST && cartella_esistente(cartella)) return std::nullopt;
+    if (codice == EEXIST && e_cartella(cartella)) return {};
     return errore(codice);
 }
 
-std::optional<ErroreFile> scrivi_sostituendo(const std::string& destinazione,
+Esito scrivi_sostituendo(const std::string& destinazione,
                                              const std::string& nome_temporaneo,
                                              std::string_view dati) {
     std::string nome = nome_di(nome_temporaneo);
@@ -174,14 +170,14 @@ std::optional<ErroreFile> scrivi_sostituendo(const std::string& destinazione,
     }
     if (fd < 0) return errore(EEXIST);
 
-    auto fallisci = [&](ErroreFile e) {
+    auto fallisci = [&](Errore e) {
         ::unlink(temporaneo.c_str());
-        return std::optional<ErroreFile>(std::move(e));
+        return Esito(std::move(e));
     };
 
-    if (auto e = scrivi_tutto(fd, dati)) {
+    if (Esito e = scrivi_tutto(fd, dati); !e) {
         ::close(fd);
-        return fallisci(*e);
+        return fallisci(e.errore_completo());
     }
     int esito;
     do {
@@ -192,9 +188,9 @@ std::optional<ErroreFile> scrivi_sostituendo(const std::string& destinazione,
         ::close(fd);
         return fallisci(e);
     }
-    if (auto e = chiudi(fd)) return fallisci(*e);
+    if (Esito e = chiudi(fd); !e) return fallisci(e.errore_completo());
     if (::rename(temporaneo.c_str(), destinazione.c_str()) != 0) return fallisci(errore_corrente());
-    return std::nullopt;
+    return {};
 }
 
 std::optional<TempoFile> data_modifica(const std::string& percorso) {
@@ -203,7 +199,7 @@ std::optional<TempoFile> data_modifica(const std::string& percorso) {
     return tempo_da(st.st_mtim);
 }
 
-std::optional<ErroreFile> imposta_data_modifica(const std::string& percorso, TempoFile tempo) {
+Esito imposta_data_modifica(const std::string& percorso, TempoFile tempo) {
     auto secondi = std::chrono::floor<std::chrono::seconds>(tempo);
     Istante tempi[2];
     tempi[0].tv_sec = 0;
@@ -211,7 +207,7 @@ std::optional<ErroreFile> imposta_data_modifica(const std::string& percorso, Tem
     tempi[1].tv_sec = static_cast<time_t>(secondi.count());
     tempi[1].tv_nsec = static_cast<long>((tempo - secondi).count());
     if (::utimensat(AT_FDCWD, percorso.c_str(), tempi, 0) != 0) return errore_corrente();
-    return std::nullopt;
+    return {};
 }
 
 bool esiste(const std::string& percorso) {
@@ -219,9 +215,12 @@ bool esiste(const std::string& percorso) {
     return ::stat(percorso.c_str(), &st) == 0;
 }
 
-bool e_cartella(const std::string& percorso) { return cartella_esistente(percorso); }
+bool e_cartella(const std::string& percorso) {
+    struct stat st;
+    return ::stat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
-std::optional<ErroreFile> copia_file(const std::string& da, const std::string& a) {
+Esito copia_file(const std::string& da, const std::string& a) {
     int sorgente = apri(da, O_RDONLY);
     if (sorgente < 0) return errore_corrente();
     struct stat st_da;
@@ -240,16 +239,16 @@ std::optional<ErroreFile> copia_file(const std::string& da, const std::string& a
         ::close(sorgente);
         return e;
     }
-    auto termina = [&](std::optional<ErroreFile> e) {
+    auto termina = [&](Esito e) {
         ::close(sorgente);
-        auto chiusura = chiudi(destinazione);
-        return e ? e : chiusura;
+        Esito chiusura = chiudi(destinazione);
+        return e ? chiusura : e;
     };
     struct stat st_a;
     if (::fstat(destinazione, &st_a) != 0) return termina(errore_corrente());
     // Copying a file onto itself: truncating would destroy it, and it already
     // holds what the copy would write.
-    if (st_a.st_dev == st_da.st_dev && st_a.st_ino == st_da.st_ino) return termina(std::nullopt);
+    if (st_a.st_dev == st_da.st_dev && st_a.st_ino == st_da.st_ino) return termina({});
     if (::ftruncate(destinazione, 0) != 0) return termina(errore_corrente());
 
     char buffer[64 * 1024];
@@ -260,15 +259,15 @@ std::optional<ErroreFile> copia_file(const std::string& da, const std::string& a
             return termina(errore_corrente());
         }
         if (n == 0) break;
-        if (auto e = scrivi_tutto(destinazione, std::string_view(buffer, static_cast<std::size_t>(n))))
+        if (Esito e = scrivi_tutto(destinazione, std::string_view(buffer, static_cast<std::size_t>(n))); !e)
             return termina(e);
     }
-    return termina(std::nullopt);
+    return termina({});
 }
 
-std::optional<ErroreFile> rimuovi_file(const std::string& percorso) {
+Esito rimuovi_file(const std::string& percorso) {
     if (::unlink(percorso.c_str()) != 0) return errore_corrente();
-    return std::nullopt;
+    return {};
 }
 
 std::string assoluto(const std::string& percorso) {

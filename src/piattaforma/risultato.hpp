@@ -10,7 +10,6 @@
 //
 // Both are [[nodiscard]]: a failure cannot be dropped by accident.
 
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -73,9 +72,5 @@ private:
     Errore errore_;
     bool fallito_ = false;
 };
-
-// Nothing on success, the message on failure.
-// Kept while the callers move to `Esito`.
-using EsitoOperazione = std::optional<std::string>;
 
 }  // namespace carvesta

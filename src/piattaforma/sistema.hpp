@@ -16,11 +16,11 @@ const std::optional<std::string>& percorso_eseguibile();
 // Shows an absolute folder in the file manager, which gets it as its one
 // argument; no shell is involved, and the manager is not waited for.
 // Nothing on success, else the system's error text.
-EsitoOperazione apri_nel_file_manager(const std::string& cartella);
+Esito apri_nel_file_manager(const std::string& cartella);
 
 // Starts the program at `eseguibile` as a new process with no arguments, the
 // environment of this one and no descriptors beyond 0 to 2. It is not waited
 // for. Nothing on success, else the system's error text.
-EsitoOperazione avvia_processo(const std::string& eseguibile);
+Esito avvia_processo(const std::string& eseguibile);
 
 }  // namespace carvesta::piattaforma

@@ -88,17 +88,17 @@ const std::optional<std::string>& percorso_eseguibile() {
     return percorso;
 }
 
-EsitoOperazione apri_nel_file_manager(const std::string& cartella) {
+Esito apri_nel_file_manager(const std::string& cartella) {
     // Only an absolute path, so the opener can never read it as an option or an address.
-    if (cartella.empty() || cartella.front() != '/') return testo_errore(EINVAL);
-    if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0) return testo_errore(e);
-    return std::nullopt;
+    if (cartella.empty() || cartella.front() != '/') return Esito::fallito(testo_errore(EINVAL), EINVAL);
+    if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0) return Esito::fallito(testo_errore(e), e);
+    return {};
 }
 
-EsitoOperazione avvia_processo(const std::string& eseguibile) {
-    if (eseguibile.empty()) return testo_errore(ENOENT);
-    if (int e = avvia(eseguibile, {eseguibile}, false); e != 0) return testo_errore(e);
-    return std::nullopt;
+Esito avvia_processo(const std::string& eseguibile) {
+    if (eseguibile.empty()) return Esito::fallito(testo_errore(ENOENT), ENOENT);
+    if (int e = avvia(eseguibile, {eseguibile}, false); e != 0) return Esito::fallito(testo_errore(e), e);
+    return {};
 }
 
 }  // namespace carvesta::piattaforma

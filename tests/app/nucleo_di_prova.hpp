@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comune/esito.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -101,7 +103,7 @@ inline Archivio archivio_con(std::vector<Lavoro> lavori) {
 
 // Writes the archive and gives the file the time `secondi`.
 inline void scrivi_archivio_a(const std::string& percorso, const Archivio& a, long secondi) {
-    ASSERT_FALSE(salva_archivio(percorso, a).has_value());
+    ASSERT_TRUE(salva_archivio(percorso, a).ok());
     imposta_tempo(percorso, secondi);
 }
 
@@ -128,9 +130,9 @@ public:
         app.impostazioni.archivi = {VoceArchivio{"Lavori", app.impostazioni.file_dati, ""}};
         app.servizi.gui = gui;
         app.servizi.dialoghi = dialoghi;
-        app.servizi.apri_cartella = [this](const std::string& c) -> EsitoOperazione {
+        app.servizi.apri_cartella = [this](const std::string& c) -> Esito {
             aperte.push_back(c);
-            return esito_apertura;
+            return esito_da(esito_apertura);
         };
         aperte.clear();
         esito_apertura.reset();
@@ -153,7 +155,7 @@ public:
     std::shared_ptr<GuiFinta> gui = std::make_shared<GuiFinta>();
     std::shared_ptr<DialoghiFinti> dialoghi = std::make_shared<DialoghiFinti>();
     std::vector<std::string> aperte;
-    EsitoOperazione esito_apertura;
+    std::optional<std::string> esito_apertura;  // none: the folder opens
 };
 
 }  // namespace carvesta::prova

@@ -555,10 +555,10 @@ TEST_F(FotogrammaIntero, EscNelFotogramma) {
 
 TEST_F(FotogrammaIntero, RiavvioEChiusuraDelDialogoAggiornamento) {
     std::vector<std::string> avviati;
-    EsitoOperazione esito_avvio = std::string("Permission denied");
+    std::optional<std::string> esito_avvio = "Permission denied";
     app.servizi.avvia_processo = [&](const std::string& e) {
         avviati.push_back(e);
-        return esito_avvio;
+        return prova::esito_da(esito_avvio);
     };
     app.dialogo_aggiornamento = true;
     app.aggiornamento = stato_aggiornamento::Installato{"/opt/carvesta.new"};

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "anteprime/anteprime.hpp"
+#include "comune/esito.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/azioni.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
@@ -83,9 +84,9 @@ protected:
 
         dialoghi = std::make_shared<DialoghiFinti>();
         app.servizi.dialoghi = dialoghi;
-        app.servizi.apri_cartella = [this](const std::string& c) -> EsitoOperazione {
+        app.servizi.apri_cartella = [this](const std::string& c) -> Esito {
             aperte.push_back(c);
-            return errore_apertura;
+            return prova::esito_da(errore_apertura);
         };
         app.servizi.avvia_lavoro = [](std::function<void()> compito) { compito(); };
         app.servizi.cerca_indirizzo = [this](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui) {
@@ -107,12 +108,12 @@ protected:
 
     // Another user (or the test) writes the file with that time.
     void scrivi(const std::string& percorso, std::vector<Lavoro> lavori, int n) {
-        ASSERT_FALSE(salva_archivio(percorso, Archivio{categorie_predefinite(), std::move(lavori)}));
-        ASSERT_FALSE(piattaforma::imposta_data_modifica(percorso, tempo(n)));
+        ASSERT_TRUE(salva_archivio(percorso, Archivio{categorie_predefinite(), std::move(lavori)}).ok());
+        ASSERT_TRUE(piattaforma::imposta_data_modifica(percorso, tempo(n)).ok());
     }
     void scrivi_byte(const std::string& percorso, const std::string& byte, int n) {
-        ASSERT_FALSE(piattaforma::scrivi_sostituendo(percorso, percorso + ".tmp", byte));
-        ASSERT_FALSE(piattaforma::imposta_data_modifica(percorso, tempo(n)));
+        ASSERT_TRUE(piattaforma::scrivi_sostituendo(percorso, percorso + ".tmp", byte).ok());
+        ASSERT_TRUE(piattaforma::imposta_data_modifica(percorso, tempo(n)).ok());
     }
     // The program loads the file as it is now.
     void carica(std::vector<Lavoro> lavori) {
@@ -122,7 +123,7 @@ protected:
     }
     std::string byte(const std::string& percorso) const {
         auto letto = piattaforma::leggi_file(percorso);
-        return std::holds_alternative<std::string>(letto) ? std::get<std::string>(letto) : "<illeggibile>";
+        return letto ? letto.valore() : "<illeggibile>";
     }
     std::vector<Lavoro> sul_disco() const {
         auto letto = carica_archivio(file);
@@ -136,7 +137,7 @@ protected:
     App app;
     std::shared_ptr<DialoghiFinti> dialoghi;
     std::vector<std::string> aperte;
-    EsitoOperazione errore_apertura;
+    std::optional<std::string> errore_apertura;
     std::vector<std::string> cercati;
     std::vector<CanaleRicerca::Mittente> mittenti;
     int controlli = 0;
@@ -258,7 +259,7 @@ TEST_P(ModificheArchivio, UnFileSparitoTieneILavoriInMemoriaELiRiscrive) {
     SCOPED_TRACE(m.nome);
     carica({lavoro(1, "Uno"), lavoro(2, "Due")});
     m.prepara(*this, app);
-    ASSERT_FALSE(piattaforma::rimuovi_file(file));
+    ASSERT_TRUE(piattaforma::rimuovi_file(file).ok());
 
     m.esegui(app);
 
@@ -355,8 +356,8 @@ TEST_F(Gestori, AnnullaEChiusuraScartanoIlForm) {
 
 TEST_F(Gestori, SceltaDellaCartella) {
     const std::string base = cartella + "/base";
-    ASSERT_FALSE(piattaforma::crea_cartelle(base + "/Cantiere Nord"));
-    ASSERT_FALSE(piattaforma::crea_cartelle(cartella + "/altrove/Magazzino"));
+    ASSERT_TRUE(piattaforma::crea_cartelle(base + "/Cantiere Nord").ok());
+    ASSERT_TRUE(piattaforma::crea_cartelle(cartella + "/altrove/Magazzino").ok());
     struct Caso {
         const char* nome;
         std::string base;
@@ -400,7 +401,7 @@ TEST_F(Gestori, SceltaDellaCartella) {
 
 TEST_F(Gestori, SceltaDellImmagine) {
     const std::string base = cartella + "/base";
-    ASSERT_FALSE(piattaforma::crea_cartelle(base + "/Cantiere/foto"));
+    ASSERT_TRUE(piattaforma::crea_cartelle(base + "/Cantiere/foto").ok());
     struct Caso {
         const char* nome;
         std::string cartella_lavoro;
@@ -459,7 +460,7 @@ TEST_F(Gestori, ScegliESalvaScartanoLAnteprimaDellImmagineDelLavoro) {
             });
         app.impostazioni.archivio_base = cartella;
         const std::string immagine = cartella + "/Cantiere/foto.jpg";
-        ASSERT_FALSE(piattaforma::crea_cartelle(cartella + "/Cantiere"));
+        ASSERT_TRUE(piattaforma::crea_cartelle(cartella + "/Cantiere").ok());
         Lavoro l = lavoro(0, "X");
         l.cartella = "Cantiere";
         l.immagine = "foto.jpg";
@@ -570,7 +571,7 @@ TEST_F(Gestori, SpostaRiuscitoPuntaLaVoceEIlFileDatiSulNuovoPosto) {
                                     VoceArchivio{"Altro", cartella + "/altro.json", "/a"});
     app.impostazioni.archivio_base = "/base";
     const std::string nuovo = cartella + "/condiviso/Lavori 2025.json";
-    ASSERT_FALSE(piattaforma::crea_cartelle(cartella + "/condiviso"));
+    ASSERT_TRUE(piattaforma::crea_cartelle(cartella + "/condiviso").ok());
     app.impostazioni_aperte = true;
 
     RichiesteImpostazioni r{.sposta_in = nuovo};
@@ -779,7 +780,7 @@ TEST_F(Avvisi, CreaCartellaEApri) {
     struct Caso {
         const char* nome;
         std::string crea;
-        EsitoOperazione errore_apertura;
+        std::optional<std::string> errore_apertura;
         bool creata;
         std::vector<std::string> aperte;
         std::optional<std::string> avviso_dopo;  // prefix of the new notice

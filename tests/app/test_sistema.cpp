@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/nucleo/apri_cartella.hpp"
+#include "comune/esito.hpp"
 #include "piattaforma/sistema.hpp"
 
 namespace {
@@ -207,7 +208,7 @@ TEST_F(SistemaTest, ApriCartellaPassaLaCartellaAssolutaComeUnicoArgomento) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.percorso);
-        EXPECT_EQ(apri_cartella(c.percorso), std::nullopt);
+        EXPECT_EQ(carvesta::prova::messaggio(apri_cartella(c.percorso)), std::nullopt);
         const std::optional<Chiamata> chiamata = unica_chiamata();
         ASSERT_TRUE(chiamata);
         EXPECT_EQ(chiamata->argomenti, std::vector<std::string>{c.argomento});
@@ -236,7 +237,7 @@ TEST_F(SistemaTest, ApriCartellaSenzaCartellaNonAvviaNulla) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.percorso);
-        EXPECT_EQ(apri_cartella(c.percorso), c.messaggio);
+        EXPECT_EQ(carvesta::prova::messaggio(apri_cartella(c.percorso)), c.messaggio);
     }
     nessun_avvio();
 }
@@ -257,7 +258,7 @@ TEST_F(SistemaTest, ApriCartellaSenzaProgrammaDaAvviare) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.path);
         usa_path(c.path);
-        EXPECT_EQ(apri_cartella(radice + "/Lavori"), "Impossibile aprire la cartella: " + errore_di_sistema(c.errore));
+        EXPECT_EQ(carvesta::prova::messaggio(apri_cartella(radice + "/Lavori")), "Impossibile aprire la cartella: " + errore_di_sistema(c.errore));
     }
     nessun_avvio();
 }
@@ -273,11 +274,11 @@ TEST_F(SistemaTest, AvviaProcessoNonPassaArgomentiNeDescrittori) {
 
     const std::string elenco = radice + "/descrittori";
     ::setenv(kElencoDescrittori, elenco.c_str(), 1);
-    const carvesta::EsitoOperazione esito = avvia_processo(*percorso_eseguibile());
+    const carvesta::Esito esito = avvia_processo(*percorso_eseguibile());
     ::unsetenv(kElencoDescrittori);
     ::close(alto);
     ::close(aperto);
-    ASSERT_EQ(esito, std::nullopt);
+    ASSERT_EQ(carvesta::prova::messaggio(esito), std::nullopt);
 
     ASSERT_TRUE(attendi([&] { return fs::exists(elenco); }));
     std::istringstream righe(leggi(elenco));
@@ -310,7 +311,7 @@ TEST_F(SistemaTest, AvviaProcessoRiportaLErroreDelSistema) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.eseguibile);
-        EXPECT_EQ(avvia_processo(c.eseguibile), errore_di_sistema(c.errore));
+        EXPECT_EQ(carvesta::prova::messaggio(avvia_processo(c.eseguibile)), errore_di_sistema(c.errore));
     }
     nessun_avvio();
 }

@@ -266,12 +266,12 @@ protected:
         fs::create_directories(radice_ / "base");
         file_archivio_ = (radice_ / "base" / "lavori.json").string();
         Archivio archivio{categorie_predefinite(), lavori};
-        ASSERT_FALSE(salva_archivio(file_archivio_, archivio).has_value());
+        ASSERT_TRUE(salva_archivio(file_archivio_, archivio).ok());
         Impostazioni imp = impostazioni_predefinite();
         imp.file_dati = file_archivio_;
         imp.archivio_base = (radice_ / "base").string();
         imp.archivi = {VoceArchivio{"Lavori", file_archivio_, imp.archivio_base}};
-        ASSERT_FALSE(salva_impostazioni(imp).has_value());
+        ASSERT_TRUE(salva_impostazioni(imp).ok());
     }
 
     void avvia() {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "comune/esito.hpp"
 #include "model/archivio.hpp"
 
 namespace {
@@ -201,13 +202,13 @@ TEST(FileArchivio, GoldenScrittoBytePerByteEStabile) {
     scrivi(t / "lavori.json", GOLDEN_INGRESSO);
     auto letto = carica_archivio(t / "lavori.json");
     ASSERT_TRUE(letto.ok()) << letto.errore();
-    ASSERT_FALSE(salva_archivio(t / "uscita.json", letto.valore()));
+    ASSERT_TRUE(salva_archivio(t / "uscita.json", letto.valore()).ok());
     EXPECT_EQ(leggi(t / "uscita.json"), GOLDEN_USCITA);
 
     auto riletto = carica_archivio(t / "uscita.json");
     ASSERT_TRUE(riletto.ok()) << riletto.errore();
     EXPECT_EQ(riletto.valore(), letto.valore());
-    ASSERT_FALSE(salva_archivio(t / "uscita.json", riletto.valore()));
+    ASSERT_TRUE(salva_archivio(t / "uscita.json", riletto.valore()).ok());
     EXPECT_EQ(leggi(t / "uscita.json"), GOLDEN_USCITA);
 }
 
@@ -430,11 +431,11 @@ TEST(SalvaArchivio, CreaLeCartelleESostituisceIlFile) {
     CartellaTemporanea t;
     const std::string percorso = t / "nuova/sotto/archivio.dat";
     const Archivio a = archivio_di_prova("A");
-    ASSERT_FALSE(salva_archivio(percorso, a));
+    ASSERT_TRUE(salva_archivio(percorso, a).ok());
     EXPECT_EQ(leggi(percorso), archivio_in_json(a));
 
     const Archivio b = archivio_di_prova("B");
-    ASSERT_FALSE(salva_archivio(percorso, b));
+    ASSERT_TRUE(salva_archivio(percorso, b).ok());
     EXPECT_EQ(leggi(percorso), archivio_in_json(b));
     EXPECT_EQ(fs::path(percorso).parent_path(), t.percorso() / "nuova/sotto");
     EXPECT_EQ(std::vector<std::string>{"archivio.dat"}, [&] {
@@ -450,8 +451,8 @@ TEST(SalvaArchivio, IlVecchioNomeTemporaneoOccupatoNonBlocca) {
     CartellaTemporanea t;
     fs::create_directory(t / "lavori.json.tmp");
     scrivi(t / "archivio.json.tmp", "avanzo");
-    ASSERT_FALSE(salva_archivio(t / "lavori.json", archivio_di_prova("A")));
-    ASSERT_FALSE(salva_archivio(t / "archivio.dat", archivio_di_prova("B")));
+    ASSERT_TRUE(salva_archivio(t / "lavori.json", archivio_di_prova("A")).ok());
+    ASSERT_TRUE(salva_archivio(t / "archivio.dat", archivio_di_prova("B")).ok());
     EXPECT_EQ(leggi(t / "lavori.json"), archivio_in_json(archivio_di_prova("A")));
     EXPECT_EQ(leggi(t / "archivio.dat"), archivio_in_json(archivio_di_prova("B")));
     EXPECT_EQ(t.contenuto(),
@@ -492,7 +493,7 @@ TEST(SalvaArchivio, UnSalvataggioFallitoLasciaIntattaLaDestinazione) {
     };
     const auto prima = t.contenuto();
     for (const auto& c : casi) {
-        EXPECT_EQ(salva_archivio(c.percorso, c.archivio), c.errore);
+        EXPECT_EQ(prova::messaggio(salva_archivio(c.percorso, c.archivio)), c.errore);
         EXPECT_EQ(leggi(c.controllo), originale);
         EXPECT_EQ(t.contenuto(), prima) << "a temporary file was left behind";
     }
@@ -507,7 +508,7 @@ TEST(SalvaArchivio, CartellaImpossibileDaCreare) {
     CartellaTemporanea t;
     scrivi(t / "file.txt", "x");
     // The system's text alone, without a prefix.
-    EXPECT_EQ(salva_archivio(t / "file.txt/sotto/lavori.json", archivio_di_prova("A")), std::strerror(ENOTDIR));
+    EXPECT_EQ(prova::messaggio(salva_archivio(t / "file.txt/sotto/lavori.json", archivio_di_prova("A"))), std::strerror(ENOTDIR));
     EXPECT_EQ(leggi(t / "file.txt"), "x");
 }
 
@@ -518,7 +519,7 @@ TEST(SalvaArchivio, DueIstanzeCheSalvanoInsiemeNonMescolanoIFile) {
     const std::string percorso = t / "lavori.json";
     const Archivio a = archivio_di_prova("Primo");
     const Archivio b = archivio_di_prova("Secondo, un nome più lungo");
-    std::vector<EsitoOperazione> esiti_a, esiti_b;
+    std::vector<Esito> esiti_a, esiti_b;
     std::thread prima([&] {
         for (int i = 0; i < 25; ++i) esiti_a.push_back(salva_archivio(percorso, a));
     });
@@ -527,8 +528,8 @@ TEST(SalvaArchivio, DueIstanzeCheSalvanoInsiemeNonMescolanoIFile) {
     });
     prima.join();
     seconda.join();
-    for (const auto& e : esiti_a) EXPECT_FALSE(e) << *e;
-    for (const auto& e : esiti_b) EXPECT_FALSE(e) << *e;
+    for (const auto& e : esiti_a) EXPECT_TRUE(e.ok()) << e.errore();
+    for (const auto& e : esiti_b) EXPECT_TRUE(e.ok()) << e.errore();
     auto letto = carica_archivio(percorso);
     ASSERT_TRUE(letto.ok()) << letto.errore();
     EXPECT_TRUE(letto.valore() == a || letto.valore() == b);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "comune/esito.hpp"
 #include "model/impostazioni.hpp"
 
 namespace {
@@ -283,7 +284,7 @@ TEST_F(Impostazioni_, SalvaCreaLaCartellaEScriveLaCopia) {
     i.archivio_base = "/srv/Nuova base";
     const Impostazioni prima = i;
     ASSERT_FALSE(fs::exists(cartella()));
-    ASSERT_FALSE(salva_impostazioni(i));
+    ASSERT_TRUE(salva_impostazioni(i).ok());
     EXPECT_EQ(i, prima);  // the settings in memory keep their list
 
     Impostazioni scritte = i;
@@ -293,7 +294,7 @@ TEST_F(Impostazioni_, SalvaCreaLaCartellaEScriveLaCopia) {
 
     // Saving again replaces the file.
     i.titolo = "Altro";
-    ASSERT_FALSE(salva_impostazioni(i));
+    ASSERT_TRUE(salva_impostazioni(i).ok());
     auto letto = impostazioni_da_json(leggi(cartella() / "impostazioni.json"));
     ASSERT_TRUE(letto.ok());
     EXPECT_EQ(letto.valore().titolo, "Altro");
@@ -304,21 +305,21 @@ TEST_F(Impostazioni_, SalvataggiFalliti) {
     // The settings folder cannot be made: the system's text alone.
     fs::create_directories(radice_ / "config");
     std::ofstream(cartella()) << "un file";
-    EXPECT_EQ(salva_impostazioni(complete()), std::strerror(EEXIST));
+    EXPECT_EQ(prova::messaggio(salva_impostazioni(complete())), std::strerror(EEXIST));
     EXPECT_EQ(leggi(cartella()), "un file");
     fs::remove(cartella());
 
     // The file's place is taken by a folder: nothing replaces it, nothing is left.
     fs::create_directories(cartella() / "impostazioni.json");
     std::ofstream(cartella() / "impostazioni.json" / "dentro") << "x";
-    EXPECT_EQ(salva_impostazioni(complete()), std::string("Salvataggio fallito: ") + std::strerror(EISDIR));
+    EXPECT_EQ(prova::messaggio(salva_impostazioni(complete())), std::string("Salvataggio fallito: ") + std::strerror(EISDIR));
     EXPECT_EQ(leggi(cartella() / "impostazioni.json" / "dentro"), "x");
     EXPECT_EQ(contenuto(), std::vector<std::string>{"impostazioni.json"});
     fs::remove_all(cartella() / "impostazioni.json");
 
     // A folder under the plain temporary name does not block the save.
     fs::create_directories(cartella() / "impostazioni.json.tmp");
-    EXPECT_FALSE(salva_impostazioni(complete()));
+    EXPECT_TRUE(salva_impostazioni(complete()).ok());
     EXPECT_TRUE(impostazioni_da_json(leggi(cartella() / "impostazioni.json")).ok());
 }
 

@@ -19,12 +19,14 @@
 #include <variant>
 #include <vector>
 
+#include "comune/esito.hpp"
 #include "piattaforma/file.hpp"
 
 namespace carvesta::piattaforma {
 namespace {
 
 namespace fs = std::filesystem;
+using prova::messaggio;
 
 class FileTest : public ::testing::Test {
 protected:
@@ -69,8 +71,8 @@ TEST_F(FileTest, LeggeTuttiIByte) {
     for (const std::string& testo : testi) {
         scrivi(t("f"), testo);
         auto letto = leggi_file(t("f"));
-        ASSERT_TRUE(std::holds_alternative<std::string>(letto));
-        EXPECT_EQ(std::get<std::string>(letto), testo);
+        ASSERT_TRUE(letto) << letto.errore();
+        EXPECT_EQ(letto.valore(), testo);
     }
 }
 
@@ -96,11 +98,11 @@ TEST_F(FileTest, ErroriDiLetturaConIlTestoDelSistema) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         auto letto = leggi_file(t(c.percorso));
-        ASSERT_TRUE(std::holds_alternative<ErroreFile>(letto));
-        const ErroreFile& e = std::get<ErroreFile>(letto);
+        ASSERT_FALSE(letto);
+        const Errore& e = letto.errore_completo();
         EXPECT_EQ(e.codice, c.codice);
-        EXPECT_EQ(e.testo, std::strerror(c.codice));
-        EXPECT_EQ(e.non_esiste(), c.non_esiste);
+        EXPECT_EQ(e.messaggio, std::strerror(c.codice));
+        EXPECT_EQ(non_esiste(e), c.non_esiste);
     }
 }
 
@@ -108,9 +110,9 @@ TEST_F(FileTest, ErroriDiLetturaConIlTestoDelSistema) {
 // Replacing a file.
 
 TEST_F(FileTest, SostituisceSenzaLasciareTemporanei) {
-    EXPECT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "primo"), std::nullopt);
+    EXPECT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "primo")), std::nullopt);
     EXPECT_EQ(contenuto(t("lavori.json")), "primo");
-    EXPECT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "due"), std::nullopt);
+    EXPECT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "due")), std::nullopt);
     EXPECT_EQ(contenuto(t("lavori.json")), "due");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
 }
@@ -118,7 +120,7 @@ TEST_F(FileTest, SostituisceSenzaLasciareTemporanei) {
 TEST_F(FileTest, SostituisceNellaCartellaCorrente) {
     const fs::path prima = fs::current_path();
     fs::current_path(radice_);
-    EXPECT_EQ(scrivi_sostituendo("lavori.json", "lavori.json.tmp", "qui"), std::nullopt);
+    EXPECT_EQ(messaggio(scrivi_sostituendo("lavori.json", "lavori.json.tmp", "qui")), std::nullopt);
     fs::current_path(prima);
     EXPECT_EQ(contenuto(t("lavori.json")), "qui");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
@@ -129,7 +131,7 @@ TEST_F(FileTest, IlNomeTemporaneoFissoNonVieneUsato) {
     // are neither written through nor removed.
     scrivi(t("vittima"), "da non toccare");
     fs::create_symlink(radice_ / "vittima", radice_ / "lavori.json.tmp");
-    EXPECT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo"), std::nullopt);
+    EXPECT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo")), std::nullopt);
     EXPECT_EQ(contenuto(t("lavori.json")), "nuovo");
     EXPECT_EQ(contenuto(t("vittima")), "da non toccare");
     EXPECT_TRUE(fs::is_symlink(radice_ / "lavori.json.tmp"));
@@ -143,14 +145,14 @@ TEST_F(FileTest, ScrittureContemporaneeNonSiMescolano) {
     std::vector<std::string> testi;
     for (int i = 0; i < scrittori; ++i) testi.push_back(std::string(64 * 1024, static_cast<char>('a' + i)));
     std::vector<std::thread> fili;
-    std::vector<std::optional<ErroreFile>> esiti(scrittori);
+    std::vector<Esito> esiti(scrittori);
     for (int i = 0; i < scrittori; ++i)
         fili.emplace_back([&, i] {
-            for (int volta = 0; volta < 5 && !esiti[i]; ++volta)
+            for (int volta = 0; volta < 5 && esiti[i]; ++volta)
                 esiti[i] = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", testi[i]);
         });
     for (auto& f : fili) f.join();
-    for (const auto& e : esiti) EXPECT_FALSE(e) << e->testo;
+    for (const auto& e : esiti) EXPECT_EQ(messaggio(e), std::nullopt);
     const std::string finale = contenuto(t("lavori.json"));
     EXPECT_NE(std::find(testi.begin(), testi.end(), finale), testi.end());
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
@@ -160,9 +162,9 @@ TEST_F(FileTest, CartellaAlPostoDelFileRestaIntatta) {
     fs::create_directories(radice_ / "lavori.json");
     scrivi(t("lavori.json/dentro"), "dentro");
     auto e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo");
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->codice, EISDIR);
-    EXPECT_EQ(e->testo, std::strerror(EISDIR));
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.codice(), EISDIR);
+    EXPECT_EQ(e.errore(), std::strerror(EISDIR));
     EXPECT_TRUE(fs::is_directory(radice_ / "lavori.json"));
     EXPECT_EQ(contenuto(t("lavori.json/dentro")), "dentro");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
@@ -170,8 +172,8 @@ TEST_F(FileTest, CartellaAlPostoDelFileRestaIntatta) {
 
 TEST_F(FileTest, CartellaMancanteNonVieneCreata) {
     auto e = scrivi_sostituendo(t("manca/lavori.json"), "lavori.json.tmp", "x");
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->codice, ENOENT);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.codice(), ENOENT);
     EXPECT_TRUE(elenco().empty());
 }
 
@@ -199,15 +201,15 @@ private:
 
 TEST_F(FileTest, ScritturaFallitaLasciaIlFileComEra) {
     scrivi(t("lavori.json"), "archivio di prima");
-    std::optional<ErroreFile> e;
+    Esito e;
     {
         LimiteDimensione limite(1024);
         ASSERT_TRUE(limite.ok());
         e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", std::string(8192, 'x'));
     }
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->codice, EFBIG);
-    EXPECT_EQ(e->testo, std::strerror(EFBIG));
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.codice(), EFBIG);
+    EXPECT_EQ(e.errore(), std::strerror(EFBIG));
     EXPECT_EQ(contenuto(t("lavori.json")), "archivio di prima");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
 }
@@ -226,7 +228,7 @@ TEST_F(FileTest, DataModifica) {
         -std::chrono::seconds(86'400),
     };
     for (const TempoFile& tempo : tempi) {
-        ASSERT_EQ(imposta_data_modifica(t("f"), tempo), std::nullopt) << tempo.count();
+        ASSERT_EQ(messaggio(imposta_data_modifica(t("f"), tempo)), std::nullopt) << tempo.count();
         EXPECT_EQ(data_modifica(t("f")), tempo);
     }
     // Through a link, the time of the file it points to.
@@ -237,15 +239,15 @@ TEST_F(FileTest, DataModifica) {
     EXPECT_NE(data_modifica(radice_.string()), std::nullopt);
 
     auto e = imposta_data_modifica(t("manca"), tempi[0]);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->codice, ENOENT);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.codice(), ENOENT);
 }
 
 TEST_F(FileTest, LaSostituzioneCambiaLaData) {
     scrivi(t("lavori.json"), "prima");
     const TempoFile vecchio = std::chrono::seconds(1'000'000'000);
-    ASSERT_EQ(imposta_data_modifica(t("lavori.json"), vecchio), std::nullopt);
-    ASSERT_EQ(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "dopo"), std::nullopt);
+    ASSERT_EQ(messaggio(imposta_data_modifica(t("lavori.json"), vecchio)), std::nullopt);
+    ASSERT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "dopo")), std::nullopt);
     const auto nuovo = data_modifica(t("lavori.json"));
     ASSERT_TRUE(nuovo);
     EXPECT_NE(*nuovo, vecchio);
@@ -255,25 +257,25 @@ TEST_F(FileTest, LaSostituzioneCambiaLaData) {
 // Folders, copies and the rest.
 
 TEST_F(FileTest, CreaCartelle) {
-    EXPECT_EQ(crea_cartelle(t("a/b/c")), std::nullopt);
+    EXPECT_EQ(messaggio(crea_cartelle(t("a/b/c"))), std::nullopt);
     EXPECT_TRUE(fs::is_directory(radice_ / "a/b/c"));
-    EXPECT_EQ(crea_cartelle(t("a/b/c")), std::nullopt);
-    EXPECT_EQ(crea_cartelle(t("a/b//d/")), std::nullopt);
+    EXPECT_EQ(messaggio(crea_cartelle(t("a/b/c"))), std::nullopt);
+    EXPECT_EQ(messaggio(crea_cartelle(t("a/b//d/"))), std::nullopt);
     EXPECT_TRUE(fs::is_directory(radice_ / "a/b/d"));
-    EXPECT_EQ(crea_cartelle("/"), std::nullopt);
+    EXPECT_EQ(messaggio(crea_cartelle("/")), std::nullopt);
 
     scrivi(t("file"), "x");
     auto e = crea_cartelle(t("file"));
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->codice, EEXIST);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.codice(), EEXIST);
     e = crea_cartelle(t("file/sotto/ancora"));
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->codice, ENOTDIR);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.codice(), ENOTDIR);
     EXPECT_EQ(contenuto(t("file")), "x");
 
     const fs::path prima = fs::current_path();
     fs::current_path(radice_);
-    EXPECT_EQ(crea_cartelle("rel/x"), std::nullopt);
+    EXPECT_EQ(messaggio(crea_cartelle("rel/x")), std::nullopt);
     fs::current_path(prima);
     EXPECT_TRUE(fs::is_directory(radice_ / "rel/x"));
 }
@@ -281,13 +283,13 @@ TEST_F(FileTest, CreaCartelle) {
 TEST_F(FileTest, CopiaFile) {
     scrivi(t("da"), "breve");
     scrivi(t("a"), "un testo molto più lungo di quello copiato");
-    EXPECT_EQ(copia_file(t("da"), t("a")), std::nullopt);
+    EXPECT_EQ(messaggio(copia_file(t("da"), t("a"))), std::nullopt);
     EXPECT_EQ(contenuto(t("a")), "breve");
 
     // Onto itself, also through a link: the file keeps its bytes.
-    EXPECT_EQ(copia_file(t("da"), t("da")), std::nullopt);
+    EXPECT_EQ(messaggio(copia_file(t("da"), t("da"))), std::nullopt);
     fs::create_symlink(radice_ / "da", radice_ / "collegamento");
-    EXPECT_EQ(copia_file(t("da"), t("collegamento")), std::nullopt);
+    EXPECT_EQ(messaggio(copia_file(t("da"), t("collegamento"))), std::nullopt);
     EXPECT_EQ(contenuto(t("da")), "breve");
 
     struct Caso {
@@ -303,8 +305,8 @@ TEST_F(FileTest, CopiaFile) {
     };
     for (const auto& c : casi) {
         auto e = copia_file(c.da, c.a);
-        ASSERT_TRUE(e) << c.da << " -> " << c.a;
-        EXPECT_EQ(e->codice, c.codice) << c.da << " -> " << c.a;
+        ASSERT_FALSE(e) << c.da << " -> " << c.a;
+        EXPECT_EQ(e.codice(), c.codice) << c.da << " -> " << c.a;
     }
     EXPECT_FALSE(fs::exists(radice_ / "nuovo"));
 }
@@ -319,11 +321,11 @@ TEST_F(FileTest, EsisteRimuoviAssoluto) {
     EXPECT_FALSE(e_cartella(t("f")));
     EXPECT_TRUE(e_cartella(radice_.string()));
 
-    EXPECT_EQ(rimuovi_file(t("f")), std::nullopt);
+    EXPECT_EQ(messaggio(rimuovi_file(t("f"))), std::nullopt);
     EXPECT_FALSE(esiste(t("f")));
     auto e = rimuovi_file(t("f"));
-    ASSERT_TRUE(e);
-    EXPECT_TRUE(e->non_esiste());
+    ASSERT_FALSE(e);
+    EXPECT_TRUE(non_esiste(e.errore_completo()));
 
     const fs::path prima = fs::current_path();
     fs::current_path(radice_);

@@ -7,17 +7,17 @@
 
 namespace carvesta {
 
-EsitoOperazione apri_cartella(const std::string& percorso) {
-    const std::string non_trovata = "Cartella non trovata:\n" + utf8_valido(percorso);
+Esito apri_cartella(const std::string& percorso) {
+    const Esito non_trovata = Esito::fallito("Cartella non trovata:\n" + utf8_valido(percorso));
     // A drive or share path from a Windows user of the archive names nothing
     // here; never let it resolve against the current folder.
     if (percorso.empty() || percorsi_posix::assoluto_windows(percorso)) return non_trovata;
     if (!piattaforma::e_cartella(percorso)) return non_trovata;
     const std::string cartella = piattaforma::assoluto(percorso);
     if (cartella.empty() || cartella.front() != '/') return non_trovata;  // no current folder
-    if (EsitoOperazione errore = piattaforma::apri_nel_file_manager(cartella))
-        return "Impossibile aprire la cartella: " + *errore;
-    return std::nullopt;
+    if (Esito e = piattaforma::apri_nel_file_manager(cartella); !e)
+        return Esito::fallito("Impossibile aprire la cartella: " + e.errore(), e.codice());
+    return {};
 }
 
 }  // namespace carvesta

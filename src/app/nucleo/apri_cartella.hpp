@@ -12,6 +12,6 @@ namespace carvesta {
 // here (missing, a file, or a Windows drive or share path, which names
 // nothing on this system), "Impossibile aprire la cartella: {}" when the file
 // manager cannot be started. The manager gets the folder's absolute path.
-EsitoOperazione apri_cartella(const std::string& percorso);
+Esito apri_cartella(const std::string& percorso);
 
 }  // namespace carvesta

@@ -143,7 +143,7 @@ void salva_vista(App& app) {
     app.impostazioni.ultima_lat = lat;
     app.impostazioni.ultima_lon = lon;
     app.impostazioni.ultimo_zoom = app.memoria_mappa.zoom;
-    if (EsitoOperazione errore = salva_impostazioni(app.impostazioni)) app.imposta_avviso(*errore);
+    if (Esito e = salva_impostazioni(app.impostazioni); !e) app.imposta_avviso(e.errore());
 }
 
 bool prepara_modifica(App& app) {
@@ -156,8 +156,8 @@ bool prepara_modifica(App& app) {
 
 bool scrivi_archivio(App& app) {
     const std::string& file = app.impostazioni.file_dati;
-    if (EsitoOperazione errore = salva_archivio(file, app.archivio)) {
-        app.imposta_avviso(*errore);
+    if (Esito e = salva_archivio(file, app.archivio); !e) {
+        app.imposta_avviso(e.errore());
         return false;
     }
     app.mtime_archivio = data_modifica(file);

@@ -27,9 +27,8 @@ void pulisci_residui_aggiornamento(const std::optional<std::string>& eseguibile)
 
 Impostazioni leggi_impostazioni() {
     const std::string file = percorsi::unisci(cartella_impostazioni(), FILE_IMPOSTAZIONI);
-    auto letto = piattaforma::leggi_file(file);
-    if (auto* testo = std::get_if<std::string>(&letto)) {
-        auto impostazioni = impostazioni_da_json(*testo);
+    if (auto letto = piattaforma::leggi_file(file)) {
+        auto impostazioni = impostazioni_da_json(letto.valore());
         if (impostazioni) return std::move(impostazioni).valore();
     }
     return impostazioni_predefinite();

@@ -47,9 +47,7 @@ void apri_cartella_lavoro(App& app, std::uint64_t id) {
     }
     const std::string cartella = cartella_lavoro(app.impostazioni.archivio_base, lavoro->cartella);
     if (!app.servizi.apri_cartella) return;
-    if (EsitoOperazione errore = app.servizi.apri_cartella(cartella)) {
-        app.avviso = Avviso{std::move(*errore), cartella_da_offrire(cartella)};
-    }
+    if (Esito e = app.servizi.apri_cartella(cartella); !e) app.avviso = Avviso{e.errore(), cartella_da_offrire(cartella)};
 }
 
 void sposta_pin(App& app, const azione::SpostaPin& a) {
@@ -93,8 +91,8 @@ void nuovo_archivio(App& app) {
     if (!piattaforma::esiste(percorso)) {
         Archivio nuovo;
         normalizza_archivio(nuovo);
-        if (EsitoOperazione errore = salva_archivio(percorso, nuovo)) {
-            app.imposta_avviso(std::move(*errore));
+        if (Esito e = salva_archivio(percorso, nuovo); !e) {
+            app.imposta_avviso(e.errore());
             return;
         }
     }

@@ -192,13 +192,12 @@ void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste) {
     namespace sa = stato_aggiornamento;
     if (richieste.riavvia) {
         salva_vista(app);
-        EsitoOperazione errore = app.servizi.avvia_processo
-                                     ? app.servizi.avvia_processo(*richieste.riavvia)
-                                     : EsitoOperazione("avvio di programmi non disponibile");
-        if (!errore) {
+        const Esito avvio = app.servizi.avvia_processo ? app.servizi.avvia_processo(*richieste.riavvia)
+                                                       : Esito::fallito("avvio di programmi non disponibile");
+        if (avvio) {
             if (app.servizi.finestra) app.servizi.finestra->chiudi();
         } else {
-            app.aggiornamento = sa::Errore{"Impossibile avviare la nuova versione: " + *errore};
+            app.aggiornamento = sa::Errore{"Impossibile avviare la nuova versione: " + avvio.errore()};
         }
     }
     if (richieste.chiudi) {

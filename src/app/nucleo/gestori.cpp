@@ -86,7 +86,7 @@ void scegli_immagine_form(App& app, const std::string& base) {
 void apri_cartella_form(App& app, const std::string& base) {
     if (!app.servizi.apri_cartella) return;
     const std::string cartella = cartella_lavoro(base, app.form->lavoro.cartella);
-    if (EsitoOperazione errore = app.servizi.apri_cartella(cartella)) app.form->errore = std::move(*errore);
+    if (Esito e = app.servizi.apri_cartella(cartella); !e) app.form->errore = e.errore();
 }
 
 void salva_form(App& app, const std::string& base) {
@@ -137,12 +137,12 @@ void crea_e_apri(App& app, const std::string& cartella) {
                            " è un percorso di Windows, non raggiungibile da questo computer");
         return;
     }
-    if (auto errore = piattaforma::crea_cartelle(cartella)) {
-        app.imposta_avviso("Impossibile creare la cartella: " + errore->testo);
+    if (Esito e = piattaforma::crea_cartelle(cartella); !e) {
+        app.imposta_avviso("Impossibile creare la cartella: " + e.errore());
         return;
     }
     if (!app.servizi.apri_cartella) return;
-    if (EsitoOperazione errore = app.servizi.apri_cartella(cartella)) app.imposta_avviso(std::move(*errore));
+    if (Esito e = app.servizi.apri_cartella(cartella); !e) app.imposta_avviso(e.errore());
 }
 
 }  // namespace
@@ -185,8 +185,8 @@ void gestisci_impostazioni(App& app, RichiesteImpostazioni& richieste) {
 
 void sposta_archivio(App& app, const std::string& percorso) {
     const std::string nuovo = utf8_valido(percorso);
-    if (EsitoOperazione errore = salva_archivio(nuovo, app.archivio)) {
-        app.imposta_avviso(std::move(*errore));
+    if (Esito e = salva_archivio(nuovo, app.archivio); !e) {
+        app.imposta_avviso(e.errore());
         return;
     }
 

@@ -63,10 +63,10 @@ public:
 };
 
 // Opens a folder in the file explorer: nothing, or the text to show.
-using FunzioneApriCartella = std::function<EsitoOperazione(const std::string& cartella)>;
+using FunzioneApriCartella = std::function<Esito(const std::string& cartella)>;
 
 // Starts a program with no arguments, not waited for: nothing, or the system's error text.
-using FunzioneAvviaProcesso = std::function<EsitoOperazione(const std::string& eseguibile)>;
+using FunzioneAvviaProcesso = std::function<Esito(const std::string& eseguibile)>;
 
 // Runs a background task that nobody joins. The program starts a detached
 // thread; tests run the task inline or keep it for later.
