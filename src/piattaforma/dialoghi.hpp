@@ -5,23 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "piattaforma/opzioni_dialogo.hpp"
 
 namespace carvesta::piattaforma {
-
-// One entry of the dialog's file type list, e.g. {"Immagini", {"jpg", "png"}}.
-// Extensions are given without the dot and match whatever their letter case.
-struct FiltroFile {
-    std::string nome;
-    std::vector<std::string> estensioni;
-};
-
-struct OpzioniDialogo {
-    std::string titolo;  // empty: the dialog's own
-    std::vector<FiltroFile> filtri;
-    std::optional<std::string> cartella_iniziale;  // none: the dialog's own choice
-    std::optional<std::string> nome_proposto;      // save dialog only
-};
 
 // The chosen path as the system gives it, or none when the user cancelled
 // (or no dialog could be shown).

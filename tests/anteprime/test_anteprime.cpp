@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "comune/gui_finta.hpp"
 #include "anteprime/anteprime.hpp"
 #include "model/percorsi.hpp"
 
@@ -17,13 +18,8 @@ namespace carvesta {
 namespace {
 
 using namespace std::chrono_literals;
+using prova::GuiFinta;
 
-class GuiFinta : public ContestoGui {
-public:
-    void richiedi_ridisegno() override { ++ridisegni; }
-    void richiedi_ridisegno_entro(std::chrono::milliseconds) override { ++ridisegni; }
-    std::atomic<int> ridisegni{0};
-};
 
 // Every texture made and released, shared by the factory and its textures.
 struct RegistroTexture {

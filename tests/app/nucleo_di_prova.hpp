@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comune/dialoghi_finti.hpp"
+#include "comune/gui_finta.hpp"
 #include "comune/esito.hpp"
 
 #include <atomic>
@@ -34,37 +36,7 @@ namespace carvesta::prova {
 
 namespace fs = std::filesystem;
 
-class GuiFinta : public ContestoGui {
-public:
-    void richiedi_ridisegno() override { ++ridisegni; }
-    void richiedi_ridisegno_entro(std::chrono::milliseconds) override { ++ridisegni; }
-    std::atomic<int> ridisegni{0};
-};
 
-// Answers each dialog with the next queued reply (none: cancelled) and
-// records what it was shown.
-class DialoghiFinti : public DialoghiFile {
-public:
-    std::deque<std::optional<std::string>> risposte;
-    std::vector<OpzioniDialogo> mostrati;
-    std::vector<std::string> tipi;
-
-    std::optional<std::string> apri_file(const OpzioniDialogo& o) override { return rispondi("apri", o); }
-    std::optional<std::string> salva_file(const OpzioniDialogo& o) override { return rispondi("salva", o); }
-    std::optional<std::string> scegli_cartella(const OpzioniDialogo& o) override {
-        return rispondi("cartella", o);
-    }
-
-private:
-    std::optional<std::string> rispondi(std::string tipo, const OpzioniDialogo& o) {
-        tipi.push_back(std::move(tipo));
-        mostrati.push_back(o);
-        if (risposte.empty()) return std::nullopt;
-        auto r = std::move(risposte.front());
-        risposte.pop_front();
-        return r;
-    }
-};
 
 inline std::string leggi(const std::string& percorso) {
     std::ifstream f(percorso, std::ios::binary);
@@ -136,9 +108,7 @@ public:
         };
         aperte.clear();
         esito_apertura.reset();
-        dialoghi->risposte.clear();
-        dialoghi->mostrati.clear();
-        dialoghi->tipi.clear();
+        dialoghi->azzera();
     }
 
     void TearDown() override {

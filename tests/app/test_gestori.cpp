@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "comune/dialoghi_finti.hpp"
 #include "anteprime/anteprime.hpp"
 #include "comune/esito.hpp"
 #include "app/nucleo/archivi.hpp"
@@ -54,21 +55,6 @@ std::vector<std::uint64_t> ids(const std::vector<Lavoro>& lavori) {
     return risultato;
 }
 
-class DialoghiFinti : public DialoghiFile {
-public:
-    std::optional<std::string> apri_file(const OpzioniDialogo& o) override { return rispondi(o); }
-    std::optional<std::string> salva_file(const OpzioniDialogo& o) override { return rispondi(o); }
-    std::optional<std::string> scegli_cartella(const OpzioniDialogo& o) override { return rispondi(o); }
-
-    std::optional<std::string> risposta;  // none: the user cancels
-    std::vector<OpzioniDialogo> mostrati;
-
-private:
-    std::optional<std::string> rispondi(const OpzioniDialogo& o) {
-        mostrati.push_back(o);
-        return risposta;
-    }
-};
 
 // A temporary folder holding the shared archive and the user's settings
 // (XDG_CONFIG_HOME points into it), and an App whose services are fakes.
@@ -82,7 +68,7 @@ protected:
         ::setenv("XDG_CACHE_HOME", (cartella + "/cache").c_str(), 1);
         file = cartella + "/lavori.json";
 
-        dialoghi = std::make_shared<DialoghiFinti>();
+        dialoghi = std::make_shared<prova::DialoghiFinti>();
         app.servizi.dialoghi = dialoghi;
         app.servizi.apri_cartella = [this](const std::string& c) -> Esito {
             aperte.push_back(c);
@@ -135,7 +121,7 @@ protected:
     std::string cartella;
     std::string file;
     App app;
-    std::shared_ptr<DialoghiFinti> dialoghi;
+    std::shared_ptr<prova::DialoghiFinti> dialoghi;
     std::vector<std::string> aperte;
     std::optional<std::string> errore_apertura;
     std::vector<std::string> cercati;
@@ -386,7 +372,7 @@ TEST_F(Gestori, SceltaDellaCartella) {
         l.cartella = c.cartella_lavoro;
         apri_editor(l, true);
         dialoghi->mostrati.clear();
-        dialoghi->risposta = c.scelta;
+        dialoghi->risposte = {c.scelta};
 
         gestisci_editor(app, RichiesteEditor{.scegli_cartella = true});
 
@@ -424,7 +410,7 @@ TEST_F(Gestori, SceltaDellImmagine) {
         l.immagine = "prima.jpg";
         apri_editor(l, true);
         dialoghi->mostrati.clear();
-        dialoghi->risposta = c.scelta;
+        dialoghi->risposte = {c.scelta};
 
         gestisci_editor(app, RichiesteEditor{.scegli_immagine = true});
 
@@ -465,7 +451,7 @@ TEST_F(Gestori, ScegliESalvaScartanoLAnteprimaDellImmagineDelLavoro) {
         l.cartella = "Cantiere";
         l.immagine = "foto.jpg";
         apri_editor(l, true);
-        dialoghi->risposta = immagine;
+        dialoghi->risposte = {immagine};
         richiedi_anteprima(*app.cache_anteprime, immagine, nullptr);
         richiedi_anteprima(*app.cache_anteprime, cartella + "/altro.jpg", nullptr);
         ASSERT_EQ(app.cache_anteprime->voci(), 2u);

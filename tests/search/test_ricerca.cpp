@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "comune/gui_finta.hpp"
 #include "rete/http.hpp"
 #include "search/ricerca.hpp"
 #include "rete/server_prova.hpp"
@@ -18,17 +19,12 @@ namespace carvesta {
 namespace {
 
 using namespace std::chrono_literals;
+using prova::GuiFinta;
 using prova::ServerProva;
 
 [[maybe_unused]] ::testing::Environment* const senza_proxy =
     ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
 
-class GuiFinta : public ContestoGui {
-public:
-    void richiedi_ridisegno() override { ++ridisegni; }
-    void richiedi_ridisegno_entro(std::chrono::milliseconds) override { ++ridisegni; }
-    std::atomic<int> ridisegni{0};
-};
 
 ConfigurazioneRicerca verso(const std::string& base) {
     ConfigurazioneRicerca conf;

@@ -70,29 +70,16 @@ void ComandiGlfw::chiudi() {
     if (finestra_) glfwSetWindowShouldClose(finestra_, GLFW_TRUE);
 }
 
-namespace {
-
-piattaforma::OpzioniDialogo nativo(const OpzioniDialogo& o) {
-    piattaforma::OpzioniDialogo n;
-    n.titolo = o.titolo;
-    for (const FiltroDialogo& f : o.filtri) n.filtri.push_back({f.nome, f.estensioni});
-    n.cartella_iniziale = o.cartella_iniziale;
-    n.nome_proposto = o.nome_proposto;
-    return n;
-}
-
-}  // namespace
-
 std::optional<std::string> DialoghiNativi::apri_file(const OpzioniDialogo& opzioni) {
-    return piattaforma::scegli_file_da_aprire(nativo(opzioni));
+    return piattaforma::scegli_file_da_aprire(opzioni);
 }
 
 std::optional<std::string> DialoghiNativi::salva_file(const OpzioniDialogo& opzioni) {
-    return piattaforma::scegli_file_da_salvare(nativo(opzioni));
+    return piattaforma::scegli_file_da_salvare(opzioni);
 }
 
 std::optional<std::string> DialoghiNativi::scegli_cartella(const OpzioniDialogo& opzioni) {
-    return piattaforma::scegli_cartella(nativo(opzioni));
+    return piattaforma::scegli_cartella(opzioni);
 }
 
 Servizi servizi_programma(std::shared_ptr<SvegliaGlfw> sveglia, ComandiGlfw& comandi) {

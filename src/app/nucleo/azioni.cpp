@@ -24,7 +24,7 @@ constexpr const char* FILTRO_ARCHIVIO = "Archivio lavori (JSON)";
 OpzioniDialogo opzioni_archivio(const App& app, std::string titolo) {
     OpzioniDialogo opzioni;
     opzioni.titolo = std::move(titolo);
-    opzioni.filtri.push_back(FiltroDialogo{FILTRO_ARCHIVIO, {"json"}});
+    opzioni.filtri.push_back(FiltroFile{FILTRO_ARCHIVIO, {"json"}});
     opzioni.cartella_iniziale = cartella_esistente(app.impostazioni.file_dati);
     return opzioni;
 }

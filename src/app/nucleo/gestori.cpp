@@ -72,7 +72,7 @@ void scegli_immagine_form(App& app, const std::string& base) {
 
     OpzioniDialogo opzioni;
     opzioni.titolo = "Immagine di anteprima";
-    opzioni.filtri = {FiltroDialogo{"Immagini", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}};
+    opzioni.filtri = {FiltroFile{"Immagini", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}};
     if (con_cartella && cartella_qui(cartella)) opzioni.cartella_iniziale = cartella;
     const auto scelta = app.servizi.dialoghi->apri_file(opzioni);
     if (!scelta) return;

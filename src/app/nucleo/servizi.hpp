@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "aggiornamenti/stato.hpp"
-#include "piattaforma/risultato.hpp"
 #include "piattaforma/contesto_gui.hpp"
+#include "piattaforma/opzioni_dialogo.hpp"
+#include "piattaforma/risultato.hpp"
 #include "search/ricerca.hpp"
 
 namespace carvesta {
@@ -26,18 +27,8 @@ public:
     virtual void chiudi() = 0;
 };
 
-// One filter of a file dialog: its name and its extensions without the dot.
-struct FiltroDialogo {
-    std::string nome;
-    std::vector<std::string> estensioni;
-};
-
-struct OpzioniDialogo {
-    std::string titolo;
-    std::vector<FiltroDialogo> filtri;
-    std::optional<std::string> cartella_iniziale;
-    std::optional<std::string> nome_proposto;  // save dialog only
-};
+using piattaforma::FiltroFile;
+using piattaforma::OpzioniDialogo;
 
 // The native file dialogs; modal: each call returns when the user closes it,
 // with the chosen path or none when cancelled.
