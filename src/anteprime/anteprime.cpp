@@ -32,20 +32,19 @@ void carica_anteprima(RichiestaAnteprima richiesta, const CaricatoreAnteprima& c
 std::string nome_texture_anteprima(std::string_view percorso) { return "anteprima:" + utf8_valido(percorso); }
 
 Anteprime::Anteprime(CaricatoreAnteprima caricatore, FabbricaTexture fabbrica, ChiavePercorso chiave,
-                     std::size_t thread)
+                     std::size_t thread, std::shared_ptr<Compiti> registro)
     : caricatore_(std::make_shared<const CaricatoreAnteprima>(std::move(caricatore))),
       fabbrica_(std::move(fabbrica)),
       chiave_(chiave ? std::move(chiave) : ChiavePercorso(&percorsi::chiave_percorso)),
-      pool_(std::make_unique<PoolLavori>(thread == 0 ? PoolLavori::dimensione_predefinita() : thread)) {
+      pool_(std::make_unique<PoolCompiti>(std::move(registro), "anteprima",
+                                          thread == 0 ? PoolCompiti::dimensione_predefinita() : thread)) {
     auto [tx, rx] = CanaleAnteprime::crea();
     tx_ = std::move(tx);
     rx_ = std::move(rx);
 }
 
-Anteprime::~Anteprime() {
-    // Waits for the loaders that are running; queued ones never start.
-    pool_.reset();
-}
+// Queued loaders never start; running ones finish on their own.
+Anteprime::~Anteprime() = default;
 
 void Anteprime::memorizza(const std::string& percorso, StatoAnteprima stato) {
     // Assigning over a ready entry releases its old texture.

@@ -1,7 +1,8 @@
 #pragma once
 // Preview cache: one entry per image path asked for, loaded in the background
 // on a small pool of loader threads and turned into a texture on the GUI
-// thread when the result is received.
+// thread when the result is received. Closing the cache never waits for a
+// loader: one reading an image on a share that hangs is left to finish.
 //
 // Only the GUI thread uses an `Anteprime`; the loaders touch nothing but
 // their own request and the channel.
@@ -15,11 +16,12 @@
 #include <unordered_map>
 #include <variant>
 
-#include "ui/immagine.hpp"
 #include "anteprime/pool.hpp"
-#include "ui/texture.hpp"
 #include "piattaforma/canale.hpp"
+#include "piattaforma/compiti.hpp"
 #include "piattaforma/contesto_gui.hpp"
+#include "ui/immagine.hpp"
+#include "ui/texture.hpp"
 
 namespace carvesta {
 
@@ -63,9 +65,10 @@ using ChiavePercorso = std::function<std::string(std::string_view)>;
 class Anteprime {
 public:
     // `chiave` defaults to the path rules of this platform; `thread` of 0
-    // takes the pool's default size.
+    // takes the pool's default size. The loaders are started through
+    // `registro` (none: a registry of the cache's own).
     Anteprime(CaricatoreAnteprima caricatore, FabbricaTexture fabbrica, ChiavePercorso chiave = {},
-              std::size_t thread = 0);
+              std::size_t thread = 0, std::shared_ptr<Compiti> registro = {});
     ~Anteprime();
     Anteprime(const Anteprime&) = delete;
     Anteprime& operator=(const Anteprime&) = delete;
@@ -86,8 +89,8 @@ private:
     std::unordered_map<std::string, StatoAnteprima> mappa_;
     CanaleAnteprime::Mittente tx_;
     CanaleAnteprime::Ricevitore rx_;
-    // Last member: destroyed first, so no loader outlives what it uses.
-    std::unique_ptr<PoolLavori> pool_;
+    // Loaders hold only their request and the shared loader: they may outlive the cache.
+    std::unique_ptr<PoolCompiti> pool_;
 };
 
 // The entry's state; a new path gets `InCaricamento` and a loader. The

@@ -1,41 +1,61 @@
 #include "anteprime/pool.hpp"
 
 #include <algorithm>
-#include <system_error>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace carvesta {
 
-PoolLavori::PoolLavori(std::size_t thread_massimi) : massimi_(std::max<std::size_t>(thread_massimi, 1)) {}
+// Shared with the threads, which may outlive the pool.
+struct PoolCompiti::Stato {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<std::function<void()>> coda;
+    std::size_t thread = 0;  // running, busy or waiting
+    std::size_t liberi = 0;  // waiting for a task
+    bool fine = false;
+};
 
-PoolLavori::~PoolLavori() {
+PoolCompiti::PoolCompiti(std::shared_ptr<Compiti> registro, std::string nome, std::size_t thread_massimi)
+    : massimi_(std::max<std::size_t>(thread_massimi, 1)),
+      registro_(registro ? std::move(registro) : std::make_shared<Compiti>()),
+      nome_(std::move(nome)),
+      stato_(std::make_shared<Stato>()) {}
+
+PoolCompiti::~PoolCompiti() {
     std::deque<std::function<void()>> scartati;
     {
-        std::lock_guard blocco(mutex_);
-        fine_ = true;
-        scartati.swap(coda_);
+        std::lock_guard blocco(stato_->mutex);
+        stato_->fine = true;
+        scartati.swap(stato_->coda);
     }
-    cv_.notify_all();
+    stato_->cv.notify_all();
     // Dropped outside the lock: what a task holds may take a while to let go.
     scartati.clear();
-    for (std::thread& t : thread_) t.join();
 }
 
-std::size_t PoolLavori::dimensione_predefinita() {
+std::size_t PoolCompiti::dimensione_predefinita() {
     const unsigned nuclei = std::thread::hardware_concurrency();
     return std::clamp<std::size_t>(nuclei / 2, 2, 4);
 }
 
-bool PoolLavori::accoda(std::function<void()> compito) {
-    std::unique_lock blocco(mutex_);
-    coda_.push_back(std::move(compito));
-    if (liberi_ < coda_.size() && thread_.size() < massimi_) {
-        try {
-            thread_.emplace_back([this] { ciclo(); });
-        } catch (const std::system_error&) {
-            if (thread_.empty()) {
-                std::function<void()> perso = std::move(coda_.back());
-                coda_.pop_back();
+bool PoolCompiti::accoda(std::function<void()> compito) {
+    std::unique_lock blocco(stato_->mutex);
+    stato_->coda.push_back(std::move(compito));
+    if (stato_->liberi < stato_->coda.size() && stato_->thread < massimi_) {
+        ++stato_->thread;
+        blocco.unlock();
+        const bool avviato = registro_->avvia(nome_, AllUscita::Abbandona,
+                                              [stato = stato_](const RichiestaArresto& a) { ciclo(stato, a); });
+        blocco.lock();
+        if (!avviato) {
+            --stato_->thread;
+            if (stato_->thread == 0) {
+                std::function<void()> perso = std::move(stato_->coda.back());
+                stato_->coda.pop_back();
                 blocco.unlock();
                 return false;
             }
@@ -43,19 +63,19 @@ bool PoolLavori::accoda(std::function<void()> compito) {
         }
     }
     blocco.unlock();
-    cv_.notify_one();
+    stato_->cv.notify_one();
     return true;
 }
 
-void PoolLavori::ciclo() {
-    std::unique_lock blocco(mutex_);
+void PoolCompiti::ciclo(const std::shared_ptr<Stato>& stato, const RichiestaArresto& arresto) {
+    std::unique_lock blocco(stato->mutex);
     for (;;) {
-        ++liberi_;
-        cv_.wait(blocco, [this] { return fine_ || !coda_.empty(); });
-        --liberi_;
-        if (fine_) return;
-        std::function<void()> compito = std::move(coda_.front());
-        coda_.pop_front();
+        ++stato->liberi;
+        stato->cv.wait(blocco, [&] { return stato->fine || !stato->coda.empty(); });
+        --stato->liberi;
+        if (stato->fine || arresto.richiesta()) break;
+        std::function<void()> compito = std::move(stato->coda.front());
+        stato->coda.pop_front();
         blocco.unlock();
         try {
             compito();
@@ -66,6 +86,7 @@ void PoolLavori::ciclo() {
         compito = nullptr;
         blocco.lock();
     }
+    --stato->thread;
 }
 
 }  // namespace carvesta

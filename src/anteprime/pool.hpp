@@ -1,24 +1,26 @@
 #pragma once
 // A small fixed pool of worker threads running queued tasks in order.
-// Threads start as tasks arrive, up to the pool's size. Destroying the pool
-// drops the tasks not yet started, then waits for the running ones.
+// Threads are started through the program's task registry as tasks arrive,
+// up to the pool's size. Destroying the pool drops the tasks not yet
+// started and does not wait for the running ones: they finish on their own
+// (a preview of an image on a share that hangs must not hold the program).
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
+#include <string>
+
+#include "piattaforma/compiti.hpp"
 
 namespace carvesta {
 
-class PoolLavori {
+class PoolCompiti {
 public:
-    explicit PoolLavori(std::size_t thread_massimi);
-    ~PoolLavori();
-    PoolLavori(const PoolLavori&) = delete;
-    PoolLavori& operator=(const PoolLavori&) = delete;
+    // `nome` names the threads in the registry.
+    PoolCompiti(std::shared_ptr<Compiti> registro, std::string nome, std::size_t thread_massimi);
+    ~PoolCompiti();
+    PoolCompiti(const PoolCompiti&) = delete;
+    PoolCompiti& operator=(const PoolCompiti&) = delete;
 
     // False when no thread runs and none could be started: the task is dropped.
     bool accoda(std::function<void()> compito);
@@ -29,15 +31,13 @@ public:
     static std::size_t dimensione_predefinita();
 
 private:
-    void ciclo();
+    struct Stato;
+    static void ciclo(const std::shared_ptr<Stato>& stato, const RichiestaArresto& arresto);
 
     const std::size_t massimi_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> coda_;
-    std::vector<std::thread> thread_;
-    std::size_t liberi_ = 0;  // threads waiting for a task
-    bool fine_ = false;
+    std::shared_ptr<Compiti> registro_;
+    std::string nome_;
+    std::shared_ptr<Stato> stato_;
 };
 
 }  // namespace carvesta

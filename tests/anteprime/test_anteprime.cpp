@@ -125,10 +125,18 @@ protected:
     ManigliaGui maniglia = gui;
     std::shared_ptr<RegistroTexture> registro = std::make_shared<RegistroTexture>();
     CaricatoreFinto caricatore;
+    std::shared_ptr<Compiti> compiti = std::make_shared<Compiti>();
+
+    // The caches do not wait for their loaders: the fake loader must outlive them.
+    void TearDown() override {
+        caricatore.rilascia();
+        EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
+    }
 
     std::unique_ptr<Anteprime> crea(ChiavePercorso chiave = &percorsi_windows::chiave_percorso,
                                     std::size_t thread = 2) {
-        return std::make_unique<Anteprime>(caricatore.funzione(), fabbrica_finta(registro), chiave, thread);
+        return std::make_unique<Anteprime>(caricatore.funzione(), fabbrica_finta(registro), chiave, thread,
+                                           compiti);
     }
 
     // Receives frame after frame until the path is no longer loading.
@@ -387,12 +395,12 @@ TEST_F(CacheTest, ICaricatoriGiranoSuUnPoolLimitato) {
         std::size_t chiesti;  // 0: the pool's own size
         std::size_t attesi;
     };
-    const std::vector<Caso> casi = {{0, PoolLavori::dimensione_predefinita()}, {3, 3}, {1, 1}};
+    const std::vector<Caso> casi = {{0, PoolCompiti::dimensione_predefinita()}, {3, 3}, {1, 1}};
     for (const Caso& c : casi) {
         CaricatoreFinto finto;
         finto.trattieni = true;
         auto cache = std::make_unique<Anteprime>(finto.funzione(), fabbrica_finta(registro),
-                                                 &percorsi_windows::chiave_percorso, c.chiesti);
+                                                 &percorsi_windows::chiave_percorso, c.chiesti, compiti);
         const int richieste = 12;
         const int ridisegni_prima = gui->ridisegni.load();
         for (int i = 0; i < richieste; ++i)
@@ -411,20 +419,35 @@ TEST_F(CacheTest, ICaricatoriGiranoSuUnPoolLimitato) {
     }
 }
 
-TEST(PoolLavori, DimensionePredefinitaTraDueEQuattro) {
-    EXPECT_GE(PoolLavori::dimensione_predefinita(), 2u);
-    EXPECT_LE(PoolLavori::dimensione_predefinita(), 4u);
+TEST_F(CacheTest, ChiudereLaCacheNonAttendeUnCaricatoreBloccato) {
+    // A loader stuck on a share that hangs: the cache goes at once, the
+    // loader finishes later and its result is dropped.
+    caricatore.trattieni = true;
+    auto cache = crea();
+    richiedi_anteprima(*cache, "\\\\srv\\foto.jpg", maniglia);
+    ASSERT_TRUE(caricatore.attendi_chiamate(1));
+    cache.reset();
+    EXPECT_EQ(compiti->in_corso(), std::vector<std::string>{"anteprima"});
+    caricatore.rilascia();
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
 }
 
-TEST(PoolLavori, ChiusuraAttendeICompitiInCorsoEScartaQuelliInCoda) {
+TEST(PoolCompiti, DimensionePredefinitaTraDueEQuattro) {
+    EXPECT_GE(PoolCompiti::dimensione_predefinita(), 2u);
+    EXPECT_LE(PoolCompiti::dimensione_predefinita(), 4u);
+}
+
+TEST(PoolCompiti, ChiusuraNonAttendeICompitiInCorsoEScartaQuelliInCoda) {
     std::mutex mutex;
     std::condition_variable cv;
     bool via = false;
     int avviati = 0;
     std::atomic<int> finiti{0};
     std::atomic<int> dalla_coda{0};
+    std::atomic<int> scartati{0};
+    auto compiti = std::make_shared<Compiti>();
 
-    auto pool = std::make_unique<PoolLavori>(2);
+    auto pool = std::make_unique<PoolCompiti>(compiti, "prova", 2);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(pool->accoda([&] {
             std::unique_lock blocco(mutex);
@@ -438,33 +461,35 @@ TEST(PoolLavori, ChiusuraAttendeICompitiInCorsoEScartaQuelliInCoda) {
         std::unique_lock blocco(mutex);
         ASSERT_TRUE(cv.wait_for(blocco, 5s, [&] { return avviati == 2; }));
     }
-    // A queued task whose captured state lets the running ones finish when
-    // it is dropped: the pool must drop it, not run it, while it closes.
-    struct Sblocca {
-        std::mutex& m;
-        std::condition_variable& c;
-        bool& v;
-        ~Sblocca() {
-            std::lock_guard blocco(m);
-            v = true;
-            c.notify_all();
-        }
+    // Queued tasks are dropped, not run, while the pool closes.
+    struct Conta {
+        std::atomic<int>& n;
+        ~Conta() { ++n; }
     };
-    auto sblocca = std::make_shared<Sblocca>(mutex, cv, via);
-    ASSERT_TRUE(pool->accoda([sblocca = std::move(sblocca), &dalla_coda] { ++dalla_coda; }));
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(pool->accoda([&] { ++dalla_coda; }));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(pool->accoda([c = std::make_shared<Conta>(scartati), &dalla_coda] { ++dalla_coda; }));
 
-    pool.reset();
+    pool.reset();  // returns with both tasks still held
+    EXPECT_EQ(finiti.load(), 0);
+    EXPECT_EQ(scartati.load(), 10);
+    EXPECT_EQ(compiti->in_corso(), (std::vector<std::string>{"prova", "prova"}));
+    {
+        std::lock_guard blocco(mutex);
+        via = true;
+        cv.notify_all();
+    }
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
     EXPECT_EQ(finiti.load(), 2);
     EXPECT_EQ(dalla_coda.load(), 0);
 }
 
-TEST(PoolLavori, UnCompitoCheLanciaNonFermaIlPool) {
+TEST(PoolCompiti, UnCompitoCheLanciaNonFermaIlPool) {
     std::atomic<int> eseguiti{0};
     std::mutex mutex;
     std::condition_variable cv;
+    auto compiti = std::make_shared<Compiti>();
     {
-        PoolLavori pool(1);
+        PoolCompiti pool(compiti, "prova", 1);
         ASSERT_TRUE(pool.accoda([] { throw std::runtime_error("guasto"); }));
         ASSERT_TRUE(pool.accoda([&] {
             std::lock_guard blocco(mutex);
@@ -474,6 +499,7 @@ TEST(PoolLavori, UnCompitoCheLanciaNonFermaIlPool) {
         std::unique_lock blocco(mutex);
         ASSERT_TRUE(cv.wait_for(blocco, 5s, [&] { return eseguiti.load() == 1; }));
     }
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
     EXPECT_EQ(eseguiti.load(), 1);
 }
 

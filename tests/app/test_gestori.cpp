@@ -74,7 +74,7 @@ protected:
             aperte.push_back(c);
             return prova::esito_da(errore_apertura);
         };
-        app.servizi.avvia_lavoro = [](std::function<void()> compito) { compito(); };
+        app.servizi.avvia_compito = [](std::string, std::function<void()> compito) { compito(); };
         app.servizi.cerca_indirizzo = [this](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui) {
             cercati.push_back(std::move(testo));
             mittenti.push_back(std::move(tx));

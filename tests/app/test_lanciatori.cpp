@@ -28,7 +28,9 @@ class Lanciatori : public ::testing::Test {
 protected:
     void SetUp() override {
         app.servizi.gui = gui;
-        app.servizi.avvia_lavoro = [this](std::function<void()> compito) { compiti.push_back(std::move(compito)); };
+        app.servizi.avvia_compito = [this](std::string, std::function<void()> compito) {
+            compiti.push_back(std::move(compito));
+        };
         app.servizi.cerca_indirizzo = [this](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui g) {
             chiamate.push_back(ChiamataRicerca{std::move(testo), std::move(tx), std::move(g)});
         };

@@ -56,14 +56,17 @@ std::unique_ptr<App> crea_app(PezziAvvio pezzi) {
     assicura_archivio_in_elenco(impostazioni);
 
     LivelliTile livelli{};
-    if (pezzi.crea_livelli) livelli = pezzi.crea_livelli(pezzi.servizi.gui);
+    if (pezzi.crea_livelli) livelli = pezzi.crea_livelli(pezzi.servizi.gui, pezzi.servizi.compiti);
 
     auto app = std::make_unique<App>();
     app->servizi = std::move(pezzi.servizi);
     app->ultimo_controllo_file = app->servizi.orologio->adesso();
 
-    app->cache_anteprime = pezzi.crea_anteprime ? pezzi.crea_anteprime() : nullptr;
-    if (!app->cache_anteprime) app->cache_anteprime = std::make_shared<Anteprime>(CaricatoreAnteprima{}, FabbricaTexture{});
+    const std::shared_ptr<Compiti>& compiti = app->servizi.compiti;
+    app->cache_anteprime = pezzi.crea_anteprime ? pezzi.crea_anteprime(compiti) : nullptr;
+    if (!app->cache_anteprime)
+        app->cache_anteprime =
+            std::make_shared<Anteprime>(CaricatoreAnteprima{}, FabbricaTexture{}, ChiavePercorso{}, 0, compiti);
 
     app->impostazioni = std::move(impostazioni);
     app->livelli = std::move(livelli);

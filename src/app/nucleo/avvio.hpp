@@ -35,10 +35,11 @@ MemoriaMappa vista_iniziale(const Impostazioni& impostazioni);
 // What the window hands the construction besides the services.
 struct PezziAvvio {
     Servizi servizi;
-    // The four tile layers; none leaves them empty.
-    std::function<LivelliTile(const ManigliaGui&)> crea_livelli;
+    // The four tile layers, their threads started through the registry;
+    // none leaves them empty.
+    std::function<LivelliTile(const ManigliaGui&, const std::shared_ptr<Compiti>& registro)> crea_livelli;
     // The preview cache; none gives a cache that never loads anything.
-    std::function<std::shared_ptr<Anteprime>()> crea_anteprime;
+    std::function<std::shared_ptr<Anteprime>(const std::shared_ptr<Compiti>& registro)> crea_anteprime;
 };
 
 // Builds the state in this order: settings folder and migration, settings,

@@ -12,9 +12,9 @@ void avvia_ricerca(App& app, std::string testo, bool dal_form) {
     if (vuoto(testo) || !app.servizi.cerca_indirizzo) return;
     auto [tx, rx] = CanaleRicerca::crea();
     // The worker gets the text as typed: splitting and trimming are its own.
-    app.servizi.avvia_lavoro([lavoro = app.servizi.cerca_indirizzo, testo = std::move(testo), tx = std::move(tx),
-                              gui = app.servizi.gui]() mutable {
-        lavoro(std::move(testo), std::move(tx), std::move(gui));
+    avvia_compito(app.servizi, "ricerca", [cerca = app.servizi.cerca_indirizzo, testo = std::move(testo),
+                                          tx = std::move(tx), gui = app.servizi.gui]() mutable {
+        cerca(std::move(testo), std::move(tx), std::move(gui));
     });
     // Dropping the older receiver means an older answer is never read. A
     // search from the editor belongs to the editor open now.
@@ -30,11 +30,11 @@ void avvia_controllo_aggiornamenti(App& app, bool manuale) {
     }
     if (!app.servizi.cerca_aggiornamento) return;
     auto [tx, rx] = CanaleAggiornamento::crea();
-    app.servizi.avvia_lavoro([lavoro = app.servizi.cerca_aggiornamento,
-                              repo = app.impostazioni.repo_aggiornamenti, tx = std::move(tx),
-                              gui = app.servizi.gui]() mutable {
-        lavoro(std::move(repo), std::move(tx), std::move(gui));
-    });
+    avvia_compito(app.servizi, "controllo aggiornamenti",
+                  [controlla = app.servizi.cerca_aggiornamento, repo = app.impostazioni.repo_aggiornamenti,
+                   tx = std::move(tx), gui = app.servizi.gui]() mutable {
+                      controlla(std::move(repo), std::move(tx), std::move(gui));
+                  });
     app.aggiornamento = stato_aggiornamento::InControllo{manuale};
     app.rx_aggiornamento = std::move(rx);
 }

@@ -1,11 +1,19 @@
 #include "app/nucleo/servizi.hpp"
 
-#include <thread>
+#include <utility>
 
 namespace carvesta {
 
-void avvia_thread_staccato(std::function<void()> compito) {
-    std::thread(std::move(compito)).detach();
+void avvia_compito(const Servizi& servizi, std::string nome, std::function<void()> compito) {
+    if (servizi.avvia_compito) {
+        servizi.avvia_compito(std::move(nome), std::move(compito));
+        return;
+    }
+    if (!servizi.compiti) return;
+    // A worker that cannot start (no thread left, or the program is closing)
+    // sends nothing, like one that ends without an answer.
+    (void)servizi.compiti->avvia(std::move(nome), AllUscita::Abbandona,
+                                 [compito = std::move(compito)](const RichiestaArresto&) { compito(); });
 }
 
 }  // namespace carvesta

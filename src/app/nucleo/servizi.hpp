@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aggiornamenti/stato.hpp"
+#include "piattaforma/compiti.hpp"
 #include "piattaforma/contesto_gui.hpp"
 #include "piattaforma/opzioni_dialogo.hpp"
 #include "piattaforma/risultato.hpp"
@@ -59,9 +60,9 @@ using FunzioneApriCartella = std::function<Esito(const std::string& cartella)>;
 // Starts a program with no arguments, not waited for: nothing, or the system's error text.
 using FunzioneAvviaProcesso = std::function<Esito(const std::string& eseguibile)>;
 
-// Runs a background task that nobody joins. The program starts a detached
-// thread; tests run the task inline or keep it for later.
-using FunzioneAvviaLavoro = std::function<void(std::function<void()> compito)>;
+// Runs a worker that nobody waits for at exit, under a name. Tests run it
+// inline or keep it for later.
+using FunzioneAvviaCompito = std::function<void(std::string nome, std::function<void()> compito)>;
 
 // Worker bodies the launchers start (each sends exactly one message, then
 // asks the GUI for a repaint).
@@ -70,9 +71,6 @@ using FunzioneRicerca =
 using FunzioneControlloAggiornamenti =
     std::function<void(std::string repo, CanaleAggiornamento::Mittente tx, ManigliaGui gui)>;
 
-// A detached thread with the platform's default settings.
-void avvia_thread_staccato(std::function<void()> compito);
-
 struct Servizi {
     ManigliaGui gui;                            // repaint requests; cloned into workers
     std::shared_ptr<ComandiFinestra> finestra;  // title and close
@@ -80,9 +78,18 @@ struct Servizi {
     FunzioneApriCartella apri_cartella;
     FunzioneAvviaProcesso avvia_processo;
     std::shared_ptr<const Orologio> orologio = std::make_shared<OrologioDiSistema>();
-    FunzioneAvviaLavoro avvia_lavoro = avvia_thread_staccato;
+    // Every background thread of the program is started through this
+    // registry; destroying the last handle (with the App, at exit) stops and
+    // waits for what must end cleanly and leaves the rest.
+    std::shared_ptr<Compiti> compiti = std::make_shared<Compiti>();
+    // Empty: a thread of `compiti`.
+    FunzioneAvviaCompito avvia_compito;
     FunzioneRicerca cerca_indirizzo;
     FunzioneControlloAggiornamenti cerca_aggiornamento;
 };
+
+// Starts a worker the program does not wait for: through `avvia_compito`
+// when set, else on a thread of the registry.
+void avvia_compito(const Servizi& servizi, std::string nome, std::function<void()> compito);
 
 }  // namespace carvesta
