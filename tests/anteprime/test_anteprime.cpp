@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "comune/gui_finta.hpp"
+#include "comune/attesa.hpp"
 #include "anteprime/anteprime.hpp"
 #include "model/percorsi.hpp"
 
@@ -18,6 +19,7 @@ namespace carvesta {
 namespace {
 
 using namespace std::chrono_literals;
+using prova::attendi;
 using prova::GuiFinta;
 
 
@@ -108,16 +110,6 @@ struct CaricatoreFinto {
         return cv.wait_for(blocco, 5s, [&] { return chiamate.size() >= n; });
     }
 };
-
-template <class F>
-bool attendi(F condizione) {
-    const auto fine = std::chrono::steady_clock::now() + 5s;
-    while (!condizione()) {
-        if (std::chrono::steady_clock::now() > fine) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class CacheTest : public ::testing::Test {
 protected:

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/nucleo/apri_cartella.hpp"
+#include "comune/attesa.hpp"
 #include "comune/esito.hpp"
 #include "piattaforma/sistema.hpp"
 
@@ -62,18 +63,9 @@ constexpr const char* kElencoDescrittori = "CARVESTA_TEST_ELENCO_DESCRITTORI";
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using carvesta::apri_cartella;
+using carvesta::prova::attendi;
 using carvesta::piattaforma::avvia_processo;
 using carvesta::piattaforma::percorso_eseguibile;
-
-template <class F>
-bool attendi(F condizione) {
-    const auto fine = std::chrono::steady_clock::now() + 10s;
-    while (!condizione()) {
-        if (std::chrono::steady_clock::now() > fine) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 std::string leggi(const std::string& percorso) {
     std::ifstream f(percorso, std::ios::binary);

@@ -1,6 +1,7 @@
 // The task registry: what runs, what the end of the program waits for.
 
 #include "piattaforma/compiti.hpp"
+#include "comune/attesa.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ namespace carvesta {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class F>
-bool attendi(F condizione) {
-    const auto fine = std::chrono::steady_clock::now() + 5s;
-    while (!condizione()) {
-        if (std::chrono::steady_clock::now() > fine) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using prova::attendi;
 
 TEST(Compiti, ChiusuraAttendeSoloICompitiCheDevonoFinire) {
     Compiti compiti;
