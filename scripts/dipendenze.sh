@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pacchetti=(
-  g++ cmake ninja-build pkg-config xxd
+  g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev clang
   libimgui-dev libstb-dev libglfw3-dev libgl-dev libfreetype-dev
   libcurl4-openssl-dev libssl-dev ca-certificates

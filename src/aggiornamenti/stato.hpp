@@ -24,7 +24,6 @@ struct InfoRelease {
     std::optional<std::string> url_sha256;  // the checksum asset, when the release has one
     std::uint64_t dimensione = 0;           // size of the program asset in bytes
 
-    InfoRelease clona() const { return *this; }
     bool operator==(const InfoRelease&) const = default;
 };
 

@@ -474,11 +474,16 @@ std::string percorso_relativo(std::string_view base, std::string_view scelto) {
     return percorsi::percorso_relativo(base, scelto);
 }
 
-std::vector<Categoria> clona_categorie(const std::vector<Categoria>& categorie) {
-    std::vector<Categoria> copia;
-    copia.reserve(categorie.size());
-    for (const Categoria& c : categorie) copia.push_back(Categoria{c.id, c.nome, c.colore, c.simbolo});
-    return copia;
+// Categories are plain values: a copy of the list is independent of it.
+std::vector<Categoria> clona_categorie(const std::vector<Categoria>& categorie) { return categorie; }
+
+bool percorso_windows_straniero(std::string_view percorso) {
+#ifdef _WIN32
+    (void)percorso;
+    return false;
+#else
+    return percorsi_posix::assoluto_windows(percorso);
+#endif
 }
 
 }  // namespace carvesta

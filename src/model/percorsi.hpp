@@ -54,5 +54,9 @@ std::string nome_archivio_corrente(const Impostazioni& impostazioni);
 std::string cartella_lavoro(std::string_view base, std::string_view cartella);
 std::string percorso_relativo(std::string_view base, std::string_view scelto);
 std::vector<Categoria> clona_categorie(const std::vector<Categoria>& categorie);
+// A folder written on Windows as absolute (C:\..., \\srv\...) in a shared
+// archive while we run elsewhere: it names nothing on this machine and must
+// never be resolved against the current folder. Always false on Windows.
+bool percorso_windows_straniero(std::string_view percorso);
 
 }  // namespace carvesta

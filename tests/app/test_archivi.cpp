@@ -283,7 +283,7 @@ TEST_F(NucleoDiProva, ScriviArchivioMemorizzaIlTempoNuovoOMostraLErrore) {
     app.archivio = archivio_con({lavoro(4, "Quattro")});
     ASSERT_TRUE(scrivi_archivio(app));
     EXPECT_TRUE(app.mtime_archivio);
-    EXPECT_EQ(app.mtime_archivio, data_modifica(app.impostazioni.file_dati));
+    EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(app.impostazioni.file_dati));
     EXPECT_EQ(carica_archivio(app.impostazioni.file_dati).valore(), app.archivio);
 
     scrivi(file("un_file"), "x");
@@ -295,11 +295,11 @@ TEST_F(NucleoDiProva, ScriviArchivioMemorizzaIlTempoNuovoOMostraLErrore) {
 }
 
 TEST_F(NucleoDiProva, DataModificaComeValoreFacoltativo) {
-    EXPECT_FALSE(data_modifica(file("manca.json")));
+    EXPECT_FALSE(piattaforma::data_modifica(file("manca.json")));
     scrivi(file("c.json"), "{}");
     imposta_tempo(file("c.json"), 1234);
-    EXPECT_EQ(data_modifica(file("c.json")), secondi(1234));
-    EXPECT_NE(data_modifica(file("c.json")), std::nullopt);
+    EXPECT_EQ(piattaforma::data_modifica(file("c.json")), secondi(1234));
+    EXPECT_NE(piattaforma::data_modifica(file("c.json")), std::nullopt);
 }
 
 TEST_F(NucleoDiProva, CartellaEsistente) {
@@ -315,7 +315,7 @@ TEST_F(NucleoDiProva, CartellaEsistente) {
         {"\\\\server\\lavori\\archivio.json", std::nullopt},
     };
     for (const auto& [percorso, atteso] : casi) {
-        EXPECT_EQ(cartella_esistente(percorso), atteso) << percorso;
+        EXPECT_EQ(cartella_esistente_del_file(percorso), atteso) << percorso;
     }
 }
 

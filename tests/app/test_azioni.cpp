@@ -317,7 +317,7 @@ TEST_F(NucleoDiProva, SpostaPinRileggeCambiaScrive) {
             auto su_disco = carica_archivio(dati);
             ASSERT_TRUE(su_disco) << su_disco.errore();
             EXPECT_EQ(su_disco.valore().lavori, app.archivio.lavori);
-            EXPECT_EQ(app.mtime_archivio, data_modifica(dati));
+            EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(dati));
             EXPECT_NE(app.mtime_archivio, secondi(1000));
         } else {
             EXPECT_EQ(leggi(dati), byte_prima);

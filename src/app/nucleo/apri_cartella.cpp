@@ -9,9 +9,7 @@ namespace carvesta {
 
 Esito apri_cartella(const std::string& percorso) {
     const Esito non_trovata = Esito::fallito("Cartella non trovata:\n" + utf8_valido(percorso));
-    // A drive or share path from a Windows user of the archive names nothing
-    // here; never let it resolve against the current folder.
-    if (percorso.empty() || percorsi_posix::assoluto_windows(percorso)) return non_trovata;
+    if (percorso.empty() || percorso_windows_straniero(percorso)) return non_trovata;
     if (!piattaforma::e_cartella(percorso)) return non_trovata;
     const std::string cartella = piattaforma::assoluto(percorso);
     if (cartella.empty() || cartella.front() != '/') return non_trovata;  // no current folder

@@ -66,7 +66,7 @@ void apri_archivio(App& app, const std::string& percorso) {
     // One read serves as the check and as the archive switched to, so a
     // failure leaves the switch undone rather than half done. The time is
     // taken first: a change landing during the read is noticed later.
-    const auto tempo = data_modifica(testo);
+    const auto tempo = piattaforma::data_modifica(testo);
     Risultato<Archivio> letto = carica_archivio(testo);
     if (!letto) {
         app.imposta_avviso(letto.errore());
@@ -102,7 +102,7 @@ void apri_archivio(App& app, const std::string& percorso) {
 
 bool ricarica_archivio(App& app) {
     const std::string& file = app.impostazioni.file_dati;
-    const auto tempo = data_modifica(file);
+    const auto tempo = piattaforma::data_modifica(file);
     Risultato<Archivio> letto = carica_archivio(file);
     if (!letto) {
         app.imposta_avviso(letto.errore());
@@ -113,15 +113,8 @@ bool ricarica_archivio(App& app) {
     return true;
 }
 
-std::optional<piattaforma::TempoFile> data_modifica(const std::string& percorso) {
-    return piattaforma::data_modifica(percorso);
-}
-
-std::optional<std::string> cartella_esistente(const std::string& percorso) {
-#ifndef _WIN32
-    // A drive or share path of a shared archive names nothing here.
-    if (percorsi_posix::assoluto_windows(percorso)) return std::nullopt;
-#endif
+std::optional<std::string> cartella_esistente_del_file(const std::string& percorso) {
+    if (percorso_windows_straniero(percorso)) return std::nullopt;
     std::string genitore = percorsi::genitore(percorso);
     if (genitore.empty() || !piattaforma::e_cartella(genitore)) return std::nullopt;
     return genitore;
@@ -147,7 +140,7 @@ void salva_vista(App& app) {
 }
 
 bool prepara_modifica(App& app) {
-    const auto tempo = data_modifica(app.impostazioni.file_dati);
+    const auto tempo = piattaforma::data_modifica(app.impostazioni.file_dati);
     if (tempo == app.mtime_archivio) return true;
     // Gone since it was loaded: writing the jobs in memory back is what keeps them.
     if (!tempo) return true;
@@ -160,7 +153,7 @@ bool scrivi_archivio(App& app) {
         app.imposta_avviso(e.errore());
         return false;
     }
-    app.mtime_archivio = data_modifica(file);
+    app.mtime_archivio = piattaforma::data_modifica(file);
     return true;
 }
 

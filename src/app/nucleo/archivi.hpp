@@ -17,11 +17,8 @@ void apri_archivio(App& app, const std::string& percorso);
 // message and the archive and its stored time stay.
 bool ricarica_archivio(App& app);
 
-// The file's last-modification time, none when it cannot be read.
-std::optional<piattaforma::TempoFile> data_modifica(const std::string& percorso);
-
-// The existing folder holding the path, none otherwise.
-std::optional<std::string> cartella_esistente(const std::string& percorso);
+// The folder holding the file, when that folder exists here; none otherwise.
+std::optional<std::string> cartella_esistente_del_file(const std::string& percorso);
 
 // The job passes the hidden categories and the filter.
 bool lavoro_visibile(const App& app, const Lavoro& lavoro);

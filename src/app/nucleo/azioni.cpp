@@ -25,7 +25,7 @@ OpzioniDialogo opzioni_archivio(const App& app, std::string titolo) {
     OpzioniDialogo opzioni;
     opzioni.titolo = std::move(titolo);
     opzioni.filtri.push_back(FiltroFile{FILTRO_ARCHIVIO, {"json"}});
-    opzioni.cartella_iniziale = cartella_esistente(app.impostazioni.file_dati);
+    opzioni.cartella_iniziale = cartella_esistente_del_file(app.impostazioni.file_dati);
     return opzioni;
 }
 
@@ -167,9 +167,7 @@ const Lavoro* trova_lavoro(const Archivio& archivio, std::uint64_t id) {
 }
 
 std::optional<std::string> cartella_da_offrire(const std::string& cartella) {
-#ifndef _WIN32
-    if (percorsi_posix::assoluto_windows(cartella)) return std::nullopt;
-#endif
+    if (percorso_windows_straniero(cartella)) return std::nullopt;
     if (vuoto(cartella) || piattaforma::esiste(cartella)) return std::nullopt;
     return cartella;
 }

@@ -17,19 +17,8 @@ namespace carvesta {
 
 namespace {
 
-// A folder written on Windows as absolute (C:\…, \\srv\…) in a shared
-// archive: it names nothing on this machine.
-bool percorso_straniero(const std::string& percorso) {
-#ifdef _WIN32
-    (void)percorso;
-    return false;
-#else
-    return percorsi_posix::assoluto_windows(percorso);
-#endif
-}
-
 bool cartella_qui(const std::string& percorso) {
-    return !percorso_straniero(percorso) && piattaforma::e_cartella(percorso);
+    return !percorso_windows_straniero(percorso) && piattaforma::e_cartella(percorso);
 }
 
 // Drops the cached preview of the job, so the new image is loaded.
@@ -132,7 +121,7 @@ void salva_form(App& app, const std::string& base) {
 // --- notice ---
 
 void crea_e_apri(App& app, const std::string& cartella) {
-    if (percorso_straniero(cartella)) {
+    if (percorso_windows_straniero(cartella)) {
         app.imposta_avviso("Impossibile creare la cartella: " + cartella +
                            " è un percorso di Windows, non raggiungibile da questo computer");
         return;
@@ -198,7 +187,7 @@ void sposta_archivio(App& app, const std::string& percorso) {
         }
     }
     imp.file_dati = nuovo;
-    app.mtime_archivio = data_modifica(nuovo);
+    app.mtime_archivio = piattaforma::data_modifica(nuovo);
     salva_vista(app);
 }
 
