@@ -245,6 +245,8 @@ TEST_F(CacheTest, TabellaDegliStati) {
     int riga = 0;
     for (const Caso& c : casi) {
         SCOPED_TRACE("riga " + std::to_string(riga++));
+        // The previous row's cache went without waiting for its loader.
+        ASSERT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
         caricatore.risposte.clear();
         if (c.da == S::Pronta || (c.immagine && c.da != S::Fallita)) caricatore.risposte[p] = immagine(6, 4);
         auto cache = crea(&percorsi_windows::chiave_percorso, 1);

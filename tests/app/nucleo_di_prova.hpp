@@ -12,6 +12,7 @@
 
 #include "comune/dialoghi_finti.hpp"
 #include "comune/gui_finta.hpp"
+#include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 
 #include <atomic>
@@ -83,16 +84,7 @@ inline void scrivi_archivio_a(const std::string& percorso, const Archivio& a, lo
 // services are fakes.
 class NucleoDiProva : public ::testing::Test {
 public:
-    void SetUp() override {
-        std::string modello = (fs::temp_directory_path() / "carvesta-nucleo-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
-        cartella = modello;
-        ::setenv("HOME", cartella.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (cartella + "/cache").c_str(), 1);
-
-        nuova_app();
-    }
+    void SetUp() override { nuova_app(); }
 
     // A fresh App on the default settings, its archive file in the folder.
     void nuova_app() {
@@ -111,16 +103,12 @@ public:
         dialoghi->azzera();
     }
 
-    void TearDown() override {
-        std::error_code ignorato;
-        fs::permissions(cartella, fs::perms::owner_all, fs::perm_options::add, ignorato);
-        fs::remove_all(cartella, ignorato);
-    }
-
     std::string file(const std::string& nome) const { return cartella + "/" + nome; }
     std::string file_impostazioni() const { return cartella_impostazioni() + "/impostazioni.json"; }
 
-    std::string cartella;
+    CartellaTemporanea temporanea{"carvesta-nucleo"};
+    CartelleUtente utente{temporanea.percorso()};
+    std::string cartella = temporanea.testo();
     App app;
     std::shared_ptr<GuiFinta> gui = std::make_shared<GuiFinta>();
     std::shared_ptr<DialoghiFinti> dialoghi = std::make_shared<DialoghiFinti>();

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
 #include "comune/dialoghi_finti.hpp"
 #include "anteprime/anteprime.hpp"
 #include "comune/esito.hpp"
@@ -61,11 +62,6 @@ std::vector<std::uint64_t> ids(const std::vector<Lavoro>& lavori) {
 class Gestori : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modello = (fs::temp_directory_path() / "gestori-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
-        cartella = modello;
-        ::setenv("XDG_CONFIG_HOME", (cartella + "/config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (cartella + "/cache").c_str(), 1);
         file = cartella + "/lavori.json";
 
         dialoghi = std::make_shared<prova::DialoghiFinti>();
@@ -84,12 +80,6 @@ protected:
         };
         app.impostazioni.file_dati = file;
         app.impostazioni.archivi = {VoceArchivio{"Lavori", file, ""}};
-    }
-
-    void TearDown() override {
-        std::error_code e;
-        fs::permissions(cartella, fs::perms::owner_all, fs::perm_options::add, e);
-        fs::remove_all(cartella, e);
     }
 
     // Another user (or the test) writes the file with that time.
@@ -118,7 +108,9 @@ protected:
     void apri_editor(Lavoro l, bool nuovo) { app.form = FormLavoro{std::move(l), std::nullopt, nuovo}; }
     void salva() { gestisci_editor(app, RichiesteEditor{.salva = true}); }
 
-    std::string cartella;
+    prova::CartellaTemporanea temporanea{"gestori"};
+    prova::CartelleUtente utente{temporanea.percorso()};
+    std::string cartella = temporanea.testo();
     std::string file;
     App app;
     std::shared_ptr<prova::DialoghiFinti> dialoghi;

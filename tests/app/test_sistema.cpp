@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
 #include "app/nucleo/apri_cartella.hpp"
 #include "comune/attesa.hpp"
 #include "comune/esito.hpp"
@@ -101,9 +102,6 @@ std::string errore_di_sistema(int codice) { return std::strerror(codice); }
 class SistemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modello[] = "/tmp/carvesta-sistema-XXXXXX";
-        ASSERT_NE(::mkdtemp(modello), nullptr);
-        radice = modello;
         registro = radice + "/registro";
         fs::create_directories(registro);
         fs::create_directories(radice + "/bin");
@@ -124,8 +122,6 @@ protected:
         fs::current_path(cartella_prima);
         if (path_prima) ::setenv("PATH", path_prima->c_str(), 1);
         else ::unsetenv("PATH");
-        std::error_code ignorato;
-        fs::remove_all(radice, ignorato);
     }
 
     static void usa_path(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
@@ -175,7 +171,8 @@ protected:
         EXPECT_TRUE(chiamate().empty());
     }
 
-    std::string radice;
+    carvesta::prova::CartellaTemporanea temporanea{"carvesta-sistema"};
+    std::string radice = temporanea.testo();
     std::string registro;
     std::optional<std::string> path_prima;
     fs::path cartella_prima;

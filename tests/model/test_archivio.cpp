@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 #include "model/archivio.hpp"
 
@@ -22,30 +23,7 @@ namespace {
 using namespace carvesta;
 namespace fs = std::filesystem;
 
-class CartellaTemporanea {
-public:
-    CartellaTemporanea() {
-        std::string modello = (fs::temp_directory_path() / "test_archivio_XXXXXX").string();
-        percorso_ = ::mkdtemp(modello.data());
-    }
-    ~CartellaTemporanea() {
-        std::error_code e;
-        fs::remove_all(percorso_, e);
-    }
-    std::string operator/(const std::string& nome) const { return (percorso_ / nome).string(); }
-    const fs::path& percorso() const { return percorso_; }
-
-    // The names the folder holds, sorted.
-    std::vector<std::string> contenuto() const {
-        std::vector<std::string> nomi;
-        for (const auto& voce : fs::directory_iterator(percorso_)) nomi.push_back(voce.path().filename().string());
-        std::sort(nomi.begin(), nomi.end());
-        return nomi;
-    }
-
-private:
-    fs::path percorso_;
-};
+using prova::CartellaTemporanea;
 
 std::string leggi(const std::string& percorso) {
     std::ifstream f(percorso, std::ios::binary);

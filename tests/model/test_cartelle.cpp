@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "comune/cartella_temporanea.hpp"
 #include "model/cartelle.hpp"
 #include "model/impostazioni.hpp"
 
@@ -22,13 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const VARIABILI[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"};
-
 void imposta(const char* nome, const std::optional<std::string>& valore) {
-    if (valore)
-        ::setenv(nome, valore->c_str(), 1);
-    else
-        ::unsetenv(nome);
+    prova::CartelleUtente::imposta(nome, valore);
 }
 
 std::optional<std::string> leggi(const fs::path& percorso) {
@@ -64,31 +60,13 @@ std::string stringa_json(const std::string& testo) {
 // folder are put back afterwards.
 class CartelleUtente : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string modello = (fs::temp_directory_path() / "carvesta-cartelle-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
-        radice_ = modello;
-        for (const char* v : VARIABILI) {
-            const char* valore = std::getenv(v);
-            salvate_.push_back(valore ? std::optional<std::string>(valore) : std::nullopt);
-        }
-        corrente_ = fs::current_path();
-    }
+    std::string t(const std::string& sotto) const { return cartella_ / sotto; }
 
-    void TearDown() override {
-        fs::current_path(corrente_);
-        for (std::size_t i = 0; i < std::size(VARIABILI); ++i) imposta(VARIABILI[i], salvate_[i]);
-        std::error_code e;
-        fs::remove_all(radice_, e);
-    }
-
-    std::string t(const std::string& sotto) const { return (radice_ / sotto).string(); }
-
-    fs::path radice_;
+    prova::CartellaTemporanea cartella_{"carvesta-cartelle"};
+    const fs::path& radice_ = cartella_.percorso();
 
 private:
-    std::vector<std::optional<std::string>> salvate_;
-    fs::path corrente_;
+    prova::CartelleUtente utente_{cartella_.percorso()};
 };
 
 // ---------------------------------------------------------------------------

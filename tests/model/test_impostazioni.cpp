@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 #include "model/impostazioni.hpp"
 
@@ -32,39 +33,13 @@ std::string leggi(const fs::path& percorso) {
 // Points the per-user folders at a temporary folder for the test's length.
 class Impostazioni_ : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string modello = (fs::temp_directory_path() / "test_impostazioni_XXXXXX").string();
-        radice_ = ::mkdtemp(modello.data());
-        for (const char* nome : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
-            const char* v = std::getenv(nome);
-            salvate_.push_back({nome, v ? std::optional<std::string>(v) : std::nullopt});
-        }
-        imposta("XDG_CONFIG_HOME", (radice_ / "config").string());
-        imposta("XDG_CACHE_HOME", (radice_ / "cache").string());
-        imposta("HOME", (radice_ / "home").string());
-    }
-    void TearDown() override {
-        for (const auto& [nome, valore] : salvate_) {
-            if (valore) ::setenv(nome.c_str(), valore->c_str(), 1);
-            else ::unsetenv(nome.c_str());
-        }
-        std::error_code e;
-        fs::remove_all(radice_, e);
-    }
-    static void imposta(const char* nome, const std::string& valore) { ::setenv(nome, valore.c_str(), 1); }
+    prova::CartellaTemporanea cartella_temporanea_{"test_impostazioni"};
+    prova::CartelleUtente utente_{cartella_temporanea_.percorso()};
+    const fs::path& radice_ = cartella_temporanea_.percorso();
 
     fs::path cartella() const { return radice_ / "config" / "CarvestaLavori"; }
-    std::vector<std::string> contenuto() const {
-        std::vector<std::string> nomi;
-        for (const auto& v : fs::directory_iterator(cartella())) nomi.push_back(v.path().filename().string());
-        std::sort(nomi.begin(), nomi.end());
-        return nomi;
-    }
-
-    fs::path radice_;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
+    std::vector<std::string> contenuto() const { return cartella_temporanea_.contenuto("config/CarvestaLavori"); }
+    static void imposta(const char* nome, const std::string& valore) { prova::CartelleUtente::imposta(nome, valore); }
 };
 
 TEST_F(Impostazioni_, Predefinite) {

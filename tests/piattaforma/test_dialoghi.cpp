@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
 #include "piattaforma/dialoghi.hpp"
 
 extern char** environ;
@@ -509,20 +510,15 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0')
             GTEST_SKIP() << "no display: the dialogs need X (./test starts Xvfb)";
-        std::string modello = (fs::temp_directory_path() / "carvesta-dialoghi-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
-        cartella_ = fs::canonical(modello);
+        temporanea_.emplace("carvesta-dialoghi");
+        cartella_ = fs::canonical(temporanea_->percorso());
         for (const char* nome : {"lavori.json", "ALTRO.JSON", "foto.jpg", "Pianta.PNG", "note.txt"})
             std::ofstream(cartella_ / nome) << "{}";
         fs::create_directory(cartella_ / "cantieri");
     }
-    void TearDown() override {
-        std::error_code e;
-        if (!cartella_.empty()) fs::remove_all(cartella_, e);
-    }
-
     static inline fs::path* configurazione_ = nullptr;
     static inline SchermoDiProva* schermo_ = nullptr;
+    std::optional<prova::CartellaTemporanea> temporanea_;  // none when the test is skipped
     fs::path cartella_;
 };
 

@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 #include "piattaforma/file.hpp"
 
@@ -30,15 +31,8 @@ using prova::messaggio;
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string modello = (fs::temp_directory_path() / "carvesta-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
-        radice_ = modello;
-    }
-    void TearDown() override {
-        std::error_code e;
-        fs::remove_all(radice_, e);
-    }
+    prova::CartellaTemporanea temporanea_{"carvesta-file"};
+    const fs::path& radice_ = temporanea_.percorso();
 
     std::string t(const std::string& sotto) const { return (radice_ / sotto).string(); }
 
@@ -58,7 +52,6 @@ protected:
         return nomi;
     }
 
-    fs::path radice_;
 };
 
 // ---------------------------------------------------------------------------
