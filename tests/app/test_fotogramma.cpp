@@ -12,6 +12,7 @@
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
 #include "app/nucleo_di_prova.hpp"
+#include "comune/orologio_finto.hpp"
 
 namespace carvesta {
 namespace {
@@ -27,11 +28,7 @@ public:
     int chiusure = 0;
 };
 
-class OrologioFinto : public Orologio {
-public:
-    Istante adesso() const override { return t; }
-    Istante t{std::chrono::seconds(1000)};
-};
+using prova::OrologioFinto;
 
 // A GUI that remembers the deadlines asked for.
 class GuiScadenze : public ContestoGui {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "aggiornamenti/stato.hpp"
+#include "app/nucleo/controllo_cartelle.hpp"
 #include "app/nucleo/servizi.hpp"
 #include "app/nucleo/tipi_stato.hpp"
 #include "map/memoria_mappa.hpp"
@@ -73,6 +74,8 @@ struct App {
     std::optional<Avviso> avviso;                                 // notice, while present
     bool impostazioni_aperte = false;
     bool dialogo_aggiornamento = false;
+    // Whether the folders the windows show exist, asked off the frame.
+    ControlloCartelle controllo_cartelle;
 
     std::optional<Segnaposto> segnaposto;
     std::optional<std::string> titolo_finestra;  // last title sent to the window

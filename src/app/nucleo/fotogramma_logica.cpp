@@ -209,6 +209,7 @@ void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste) {
 void esegui_fotogramma(App& app, CorpiFotogramma& corpi, const TastiFotogramma& tasti) {
     ricevi_esito_ricerca(app);
     ricevi_anteprime_pronte(app);
+    app.controllo_cartelle.ricevi(app.servizi);
     aggiorna_titolo(app);
     ricevi_messaggio_aggiornamento(app);
     controlla_file_archivio(app);
