@@ -1,6 +1,6 @@
 // The pin painter's shapes, recorded instead of drawn.
 
-#include "map/pin.hpp"
+#include "map/ui/pin.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "map/pin.hpp"
+#include "map/ui/pin.hpp"
 
 #include "ui/glifi.hpp"
 #include "ui/stile.hpp"
