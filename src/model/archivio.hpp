@@ -47,6 +47,14 @@ struct Archivio {
     std::vector<Categoria> categorie;
     std::vector<Lavoro> lavori;
 
+    // The first category with that id, else the first category; null only
+    // for an archive without categories (normalisation never leaves one).
+    const Categoria* categoria(std::uint64_t id) const {
+        for (const Categoria& c : categorie)
+            if (c.id == id) return &c;
+        return categorie.empty() ? nullptr : &categorie.front();
+    }
+
     bool operator==(const Archivio&) const = default;
 };
 
