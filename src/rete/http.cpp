@@ -127,8 +127,8 @@ std::string indirizzo_con_parametri(std::string_view indirizzo,
     return risultato;
 }
 
-EsitoHttp get(std::string_view indirizzo, const std::vector<Parametro>& parametri,
-              const Configurazione& configurazione) {
+Risultato<Risposta, ErroreHttp> get(std::string_view indirizzo, const std::vector<Parametro>& parametri,
+                                    const Configurazione& configurazione) {
     inizializza_curl();
     Handle handle(curl_easy_init());
     if (!handle) return {errore(TipoErrore::Richiesta, "libcurl non ha creato la richiesta")};

@@ -13,8 +13,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "piattaforma/risultato.hpp"
 
 namespace carvesta::http {
 
@@ -63,15 +64,6 @@ struct ErroreHttp {
     long stato = 0;     // for `Stato`
 };
 
-struct EsitoHttp {
-    std::variant<Risposta, ErroreHttp> dato;
-
-    bool ok() const { return dato.index() == 0; }
-    const Risposta& risposta() const { return std::get<0>(dato); }
-    Risposta& risposta() { return std::get<0>(dato); }
-    const ErroreHttp& errore() const { return std::get<1>(dato); }
-};
-
 // "libcurl/<version>": the user agent sent when the configuration names none.
 std::string user_agent_predefinito();
 
@@ -84,7 +76,7 @@ std::string indirizzo_con_parametri(std::string_view indirizzo,
                                     const std::vector<Parametro>& parametri);
 
 // One GET. A 4xx or 5xx status is an error of type `Stato`.
-EsitoHttp get(std::string_view indirizzo, const std::vector<Parametro>& parametri,
-              const Configurazione& configurazione);
+Risultato<Risposta, ErroreHttp> get(std::string_view indirizzo, const std::vector<Parametro>& parametri,
+                                    const Configurazione& configurazione);
 
 }  // namespace carvesta::http

@@ -240,15 +240,15 @@ std::string pulisci_etichetta(std::string_view etichetta) {
 EsitoRicerca leggi_risposta_ricerca(std::string_view corpo) {
     try {
         json::Lettore lettore(corpo);
-        return {leggi_risposta(lettore)};
+        return leggi_risposta(lettore);
     } catch (const json::ErroreJson& e) {
-        return {std::string("Risposta non valida: ") + e.what()};
+        return Errore{std::string("Risposta non valida: ") + e.what()};
     }
 }
 
 EsitoRicerca esegui_ricerca(std::string_view testo, const ConfigurazioneRicerca& configurazione) {
     if (auto coordinate = coordinate_digitate(testo))
-        return {std::vector<RisultatoRicerca>{std::move(*coordinate)}};
+        return std::vector<RisultatoRicerca>{std::move(*coordinate)};
 
     std::string_view base = configurazione.indirizzo_base;
     while (base.ends_with('/')) base.remove_suffix(1);
@@ -266,24 +266,25 @@ EsitoRicerca esegui_ricerca(std::string_view testo, const ConfigurazioneRicerca&
         {"sr", "4326"},
     };
     auto esito = http::get(std::string(base) + std::string(PERCORSO_RICERCA), parametri, client);
-    if (!esito.ok()) {
-        const auto& e = esito.errore();
+    if (!esito) {
+        const auto& e = esito.errore_completo();
         const char* prefisso =
             e.tipo == http::TipoErrore::Corpo ? "Risposta non valida: " : "Ricerca non riuscita: ";
-        return {prefisso + e.testo};
+        return Errore{prefisso + e.testo};
     }
-    return leggi_risposta_ricerca(esito.risposta().corpo);
+    return leggi_risposta_ricerca(esito.valore().corpo);
 }
 
 void cerca_indirizzo(std::string testo, CanaleRicerca::Mittente mittente, ManigliaGui gui,
                      ConfigurazioneRicerca configurazione) {
-    EsitoRicerca esito;
-    try {
-        esito = esegui_ricerca(testo, configurazione);
-    } catch (const std::exception& e) {
-        // The worker always answers, also when the system fails it.
-        esito = {std::string("Ricerca non riuscita: ") + e.what()};
-    }
+    // The worker always answers, also when the system fails it.
+    EsitoRicerca esito = [&]() -> EsitoRicerca {
+        try {
+            return esegui_ricerca(testo, configurazione);
+        } catch (const std::exception& e) {
+            return Errore{std::string("Ricerca non riuscita: ") + e.what()};
+        }
+    }();
     (void)mittente.invia(std::move(esito));
     if (gui) gui->richiedi_ridisegno();
 }

@@ -19,10 +19,10 @@ using prova::ServerProva;
 [[maybe_unused]] ::testing::Environment* const senza_proxy =
     ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
 
-std::string descrivi(const EsitoHttp& e) {
-    if (e.ok()) return "risposta " + std::to_string(e.risposta().stato) + ", " +
-                       std::to_string(e.risposta().corpo.size()) + " byte";
-    return "errore " + std::to_string(static_cast<int>(e.errore().tipo)) + ": " + e.errore().testo;
+std::string descrivi(const Risultato<Risposta, ErroreHttp>& e) {
+    if (e.ok()) return "risposta " + std::to_string(e.valore().stato) + ", " +
+                       std::to_string(e.valore().corpo.size()) + " byte";
+    return "errore " + std::to_string(static_cast<int>(e.errore_completo().tipo)) + ": " + e.errore_completo().testo;
 }
 
 TEST(HttpParametri, ChiaviEValoriCodificati) {
@@ -49,7 +49,7 @@ TEST(HttpRichiesta, IlServerVedeIParametriNellOrdineDato) {
     server.rispondi(200, "ok", "text/plain");
     const auto esito = get(server.base() + "/percorso", {{"zeta", "1"}, {"alfa", "due parole"}, {"emme", "è/?#&="}}, {});
     ASSERT_TRUE(esito.ok()) << descrivi(esito);
-    EXPECT_EQ(esito.risposta().corpo, "ok");
+    EXPECT_EQ(esito.valore().corpo, "ok");
 
     const auto viste = server.richieste();
     ASSERT_EQ(viste.size(), 1u);
@@ -126,15 +126,15 @@ TEST(HttpStati, RisposteEdErrori) {
         EXPECT_EQ(server.numero_richieste() - prima, c.richieste);
         ASSERT_EQ(esito.ok(), c.ok) << descrivi(esito);
         if (c.ok) {
-            EXPECT_EQ(esito.risposta().stato, c.stato);
-            EXPECT_EQ(esito.risposta().corpo, c.corpo_o_testo);
+            EXPECT_EQ(esito.valore().stato, c.stato);
+            EXPECT_EQ(esito.valore().corpo, c.corpo_o_testo);
             continue;
         }
-        EXPECT_EQ(esito.errore().tipo, c.tipo);
-        EXPECT_EQ(esito.errore().stato, c.stato);
-        EXPECT_FALSE(esito.errore().testo.empty());
+        EXPECT_EQ(esito.errore_completo().tipo, c.tipo);
+        EXPECT_EQ(esito.errore_completo().stato, c.stato);
+        EXPECT_FALSE(esito.errore_completo().testo.empty());
         if (!c.corpo_o_testo.empty()) {
-            EXPECT_EQ(esito.errore().testo, c.corpo_o_testo);
+            EXPECT_EQ(esito.errore_completo().testo, c.corpo_o_testo);
         }
     }
 }
@@ -143,8 +143,8 @@ TEST(HttpStati, NessunoInAscolto) {
     prova::PortaChiusa porta;
     const auto esito = get(porta.base() + "/", {}, {});
     ASSERT_FALSE(esito.ok());
-    EXPECT_EQ(esito.errore().tipo, TipoErrore::Richiesta);
-    EXPECT_FALSE(esito.errore().testo.empty());
+    EXPECT_EQ(esito.errore_completo().tipo, TipoErrore::Richiesta);
+    EXPECT_FALSE(esito.errore_completo().testo.empty());
 }
 
 // Bodies at and over a limit of 1000 bytes, with and without a length, sent
@@ -202,11 +202,11 @@ TEST(HttpCorpo, LimiteDellaDimensione) {
         const auto esito = get(server.base() + "/corpo", {}, conf);
         ASSERT_EQ(esito.ok(), c.ok) << descrivi(esito);
         if (c.ok) {
-            EXPECT_EQ(esito.risposta().corpo, std::string(n, 'x'));
+            EXPECT_EQ(esito.valore().corpo, std::string(n, 'x'));
         } else {
-            EXPECT_EQ(esito.errore().tipo, TipoErrore::Corpo);
+            EXPECT_EQ(esito.errore_completo().tipo, TipoErrore::Corpo);
             if (c.modo != Modo::Troncato) {
-                EXPECT_EQ(esito.errore().testo, "risposta oltre il limite di 1000 byte");
+                EXPECT_EQ(esito.errore_completo().testo, "risposta oltre il limite di 1000 byte");
             }
         }
         if (c.modo == Modo::Compresso) {
@@ -242,8 +242,8 @@ TEST(HttpTempo, LimiteTotale) {
         conf.limite_totale = 300ms;
         const auto esito = get(server.base() + "/lento", {}, conf);
         ASSERT_FALSE(esito.ok());
-        EXPECT_EQ(esito.errore().tipo, TipoErrore::Richiesta);
-        EXPECT_NE(esito.errore().testo.find("timed out"), std::string::npos) << esito.errore().testo;
+        EXPECT_EQ(esito.errore_completo().tipo, TipoErrore::Richiesta);
+        EXPECT_NE(esito.errore_completo().testo.find("timed out"), std::string::npos) << esito.errore_completo().testo;
     }
 }
 
@@ -285,11 +285,11 @@ TEST_F(HttpTls, SoloUnCertificatoFidatoPassa) {
         const auto esito = get(server.base() + "/", {}, conf);
         ASSERT_EQ(esito.ok(), c.ok) << descrivi(esito);
         if (c.ok) {
-            EXPECT_EQ(esito.risposta().corpo, "sicuro");
+            EXPECT_EQ(esito.valore().corpo, "sicuro");
             EXPECT_EQ(server.numero_richieste(), 1u);
         } else {
-            EXPECT_EQ(esito.errore().tipo, TipoErrore::Richiesta);
-            EXPECT_FALSE(esito.errore().testo.empty());
+            EXPECT_EQ(esito.errore_completo().tipo, TipoErrore::Richiesta);
+            EXPECT_FALSE(esito.errore_completo().testo.empty());
             EXPECT_EQ(server.numero_richieste(), 0u);
         }
     }
@@ -303,7 +303,7 @@ TEST_F(HttpTls, NessunRinvioDaHttpsAHttp) {
     conf.file_ca = certificati->ca();
     const auto esito = get(sicuro.base() + "/partenza", {}, conf);
     ASSERT_FALSE(esito.ok()) << descrivi(esito);
-    EXPECT_EQ(esito.errore().tipo, TipoErrore::Richiesta);
+    EXPECT_EQ(esito.errore_completo().tipo, TipoErrore::Richiesta);
     EXPECT_EQ(sicuro.numero_richieste(), 1u);
     EXPECT_EQ(in_chiaro.numero_richieste(), 0u);
 }
@@ -314,7 +314,7 @@ TEST(HttpProxy, HttpDallAmbiente) {
     prova::VariabiliAmbiente ambiente{{"http_proxy", proxy.base()}};
     const auto esito = get("http://destinazione.invalid/pagina", {{"q", "uno due"}}, {});
     ASSERT_TRUE(esito.ok()) << descrivi(esito);
-    EXPECT_EQ(esito.risposta().corpo, "dal proxy");
+    EXPECT_EQ(esito.valore().corpo, "dal proxy");
     ASSERT_EQ(proxy.numero_richieste(), 1u);
     EXPECT_EQ(proxy.richieste()[0].target, "http://destinazione.invalid/pagina?q=uno%20due");
 }
@@ -325,7 +325,7 @@ TEST(HttpProxy, NoProxyVaDiretto) {
     prova::VariabiliAmbiente ambiente{{"http_proxy", proxy.base()}, {"no_proxy", "127.0.0.1"}};
     const auto esito = get(server.base() + "/", {}, {});
     ASSERT_TRUE(esito.ok()) << descrivi(esito);
-    EXPECT_EQ(esito.risposta().corpo, "diretto");
+    EXPECT_EQ(esito.valore().corpo, "diretto");
     EXPECT_EQ(proxy.numero_richieste(), 0u);
 }
 
@@ -341,11 +341,11 @@ TEST_F(HttpTls, HttpsDallAmbienteInUnTunnel) {
     fidata.file_ca = certificati->ca();
     const auto esito = get(server.base() + "/", {}, fidata);
     ASSERT_TRUE(esito.ok()) << descrivi(esito);
-    EXPECT_EQ(esito.risposta().corpo, "attraverso il tunnel");
+    EXPECT_EQ(esito.valore().corpo, "attraverso il tunnel");
 
     const auto rifiutata = get(server.base() + "/", {}, {});
     ASSERT_FALSE(rifiutata.ok());
-    EXPECT_EQ(rifiutata.errore().tipo, TipoErrore::Richiesta);
+    EXPECT_EQ(rifiutata.errore_completo().tipo, TipoErrore::Richiesta);
 
     const std::string connect = "CONNECT 127.0.0.1:" + std::to_string(server.porta()) + " HTTP/1.1";
     EXPECT_EQ(proxy.righe(), (std::vector<std::string>{connect, connect}));
