@@ -1,7 +1,8 @@
 #pragma once
 // Fake peers on 127.0.0.1 for the HTTP client and the address search: an
-// HTTP or HTTPS server that records every request it sees, certificates made
-// at test time, a CONNECT proxy, and a guard for the proxy variables.
+// HTTP or HTTPS server that records every request it sees, a peer that
+// answers with fixed bytes, certificates made at test time, a CONNECT proxy,
+// and a guard for the proxy variables.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -162,6 +163,73 @@ public:
 private:
     int fd_ = -1;
     int porta_ = 0;
+};
+
+// A peer on 127.0.0.1 that speaks bytes, for what a real HTTP server cannot
+// show either way: it keeps the head of each request as sent (cpp-httplib
+// drops a header with an empty value) and answers every connection with the
+// same reply, then closes it.
+class PeerGrezzo {
+public:
+    explicit PeerGrezzo(std::string risposta) : risposta_(std::move(risposta)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            throw std::runtime_error("peer di prova non avviato");
+        porta_ = ntohs(a.sin_port);
+        filo_ = std::thread([this] { ciclo(); });
+    }
+    ~PeerGrezzo() {
+        fine_ = true;
+        filo_.join();
+        ::close(fd_);
+    }
+    PeerGrezzo(const PeerGrezzo&) = delete;
+    PeerGrezzo& operator=(const PeerGrezzo&) = delete;
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(porta_); }
+    std::vector<std::string> teste() const {
+        std::lock_guard blocco(mutex_);
+        return teste_;
+    }
+
+private:
+    void ciclo() {
+        while (!fine_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int cliente = ::accept(fd_, nullptr, nullptr);
+            if (cliente < 0) continue;
+            const timeval attesa{5, 0};  // a client that never sends its request head
+            ::setsockopt(cliente, SOL_SOCKET, SO_RCVTIMEO, &attesa, sizeof attesa);
+            std::string testa;
+            char c;
+            while (testa.find("\r\n\r\n") == std::string::npos && testa.size() < 65536 &&
+                   ::recv(cliente, &c, 1, 0) == 1)
+                testa += c;
+            {
+                std::lock_guard blocco(mutex_);
+                teste_.push_back(testa);
+            }
+            (void)::send(cliente, risposta_.data(), risposta_.size(), MSG_NOSIGNAL);
+            ::shutdown(cliente, SHUT_WR);
+            while (::recv(cliente, &c, 1, 0) > 0) {
+            }
+            ::close(cliente);
+        }
+    }
+
+    const std::string risposta_;
+    int fd_ = -1;
+    int porta_ = 0;
+    std::atomic<bool> fine_{false};
+    std::thread filo_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> teste_;
 };
 
 // A temporary folder removed with everything in it.
