@@ -8,49 +8,12 @@
 #include <system_error>
 
 #include "model/json.hpp"
+#include "model/testo.hpp"
 #include "rete/http.hpp"
 
 namespace carvesta {
 
 namespace {
-
-// Byte length of the Unicode white-space character (White_Space property)
-// that starts at `i`, or 0.
-std::size_t spazio_a(std::string_view t, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
-    const std::size_t n = t.size();
-    const unsigned char c = b(i);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c == 0xC2 && i + 1 < n && (b(i + 1) == 0x85 || b(i + 1) == 0xA0)) return 2;  // U+0085, U+00A0
-    if (i + 2 >= n) return 0;
-    const unsigned char c1 = b(i + 1), c2 = b(i + 2);
-    if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
-    if (c == 0xE2 && c1 == 0x80 &&
-        ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
-        return 3;                                          // U+2000..200A, U+2028, U+2029, U+202F
-    if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
-    return 0;
-}
-
-// Pieces between separators, empty ones dropped.
-std::vector<std::string_view> dividi(std::string_view testo, bool anche_virgole) {
-    std::vector<std::string_view> pezzi;
-    std::size_t inizio = 0, i = 0;
-    while (i < testo.size()) {
-        std::size_t lunghezza = spazio_a(testo, i);
-        if (lunghezza == 0 && anche_virgole && (testo[i] == ',' || testo[i] == ';')) lunghezza = 1;
-        if (lunghezza == 0) {
-            ++i;
-            continue;
-        }
-        if (i > inizio) pezzi.push_back(testo.substr(inizio, i - inizio));
-        i += lunghezza;
-        inizio = i;
-    }
-    if (testo.size() > inizio) pezzi.push_back(testo.substr(inizio));
-    return pezzi;
-}
 
 bool cifra(char c) { return c >= '0' && c <= '9'; }
 
@@ -202,7 +165,7 @@ std::vector<RisultatoRicerca> leggi_risposta(json::Lettore& l) {
 
 }  // namespace
 
-std::vector<std::string_view> parole_ricerca(std::string_view testo) { return dividi(testo, true); }
+std::vector<std::string_view> parole_ricerca(std::string_view testo) { return dividi_parole(testo, ",;"); }
 
 std::optional<RisultatoRicerca> coordinate_digitate(std::string_view testo) {
     const auto pezzi = parole_ricerca(testo);
@@ -230,7 +193,7 @@ std::string pulisci_etichetta(std::string_view etichetta) {
         }
     }
     std::string risultato;
-    for (std::string_view pezzo : dividi(senza_tag, false)) {
+    for (std::string_view pezzo : dividi_parole(senza_tag)) {
         if (!risultato.empty()) risultato += ' ';
         risultato += pezzo;
     }
