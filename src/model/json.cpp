@@ -506,6 +506,8 @@ void Lettore::salta() {
     }
 }
 
+void Lettore::salta_senza_chiavi_ripetute() { (void)leggi_valore(*this); }
+
 void Lettore::termina() {
     spazi();
     if (pos_ < testo_.size()) errore_a(pos_, "trailing characters");

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <set>
 #include <string>
 #include <system_error>
 
@@ -72,16 +71,8 @@ std::string cinque_decimali(double valore) {
     return std::string(buffer, fine);
 }
 
-// Reading the service's answer. Each record is an object (keys in any order,
-// unknown ones skipped) or an array of its values in field order.
-
-[[noreturn]] void manca(json::Lettore& l, std::string_view campo) {
-    l.errore_a(l.posizione() > 0 ? l.posizione() - 1 : 0, "missing field `" + std::string(campo) + "`");
-}
-
-// Skips a value that the mapping does not need, still refusing a repeated key
-// inside it.
-void salta(json::Lettore& l) { (void)json::leggi_valore(l); }
+// Reading the service's answer: three records of required fields, each an
+// object or an array of its values.
 
 struct Attrs {
     std::string label;
@@ -89,76 +80,39 @@ struct Attrs {
     double lon = 0.0;
 };
 
-// Unlike json::leggi_record, every field is required, in both forms.
-template <class LeggiCampo>
-void leggi_record_completo(json::Lettore& l, std::string_view nome,
-                           std::initializer_list<std::string_view> campi, LeggiCampo leggi_campo) {
-    const json::Tipo tipo = l.guarda();
-    if (tipo == json::Tipo::Array) {
-        l.entra_array();
-        std::size_t letti = 0;
-        for (std::string_view campo : campi) {
-            (void)campo;
-            if (!l.elemento())
-                l.errore_a(l.posizione() - 1, "invalid length " + std::to_string(letti) + ", expected " +
-                                                  std::string(nome) + " with " +
-                                                  std::to_string(campi.size()) + " elements");
-            leggi_campo(letti++);
-        }
-        if (l.elemento())
-            l.errore("trailing element, expected " + std::string(nome) + " with " +
-                     std::to_string(campi.size()) + " elements");
-        return;
-    }
-    if (tipo != json::Tipo::Oggetto) l.tipo_errato(nome);
-    l.entra_oggetto();
-    std::set<std::string, std::less<>> visti;
-    std::vector<bool> presenti(campi.size(), false);
-    std::string_view chiave;
-    while (l.chiave(chiave)) {
-        if (!visti.emplace(chiave).second) l.errore_a(l.posizione(), "duplicate field `" + std::string(chiave) + "`");
-        std::size_t k = 0;
-        for (std::string_view campo : campi) {
-            if (campo == chiave) break;
-            ++k;
-        }
-        if (k == campi.size()) {
-            salta(l);
-            continue;
-        }
-        presenti[k] = true;
-        leggi_campo(k);
-    }
-    std::size_t k = 0;
-    for (std::string_view campo : campi)
-        if (!presenti[k++]) manca(l, campo);
-}
+constexpr auto OBBLIGATORI = json::Campi::Obbligatori;
 
 Attrs leggi_attrs(json::Lettore& l) {
     Attrs a;
-    leggi_record_completo(l, "struct Attrs", {"label", "lat", "lon"}, [&](std::size_t campo) {
-        if (campo == 0) a.label = l.leggi_stringa();
-        else if (campo == 1) a.lat = l.leggi_double();
-        else a.lon = l.leggi_double();
-    });
+    json::leggi_record(
+        l, "struct Attrs", {"label", "lat", "lon"},
+        [&](std::size_t campo) {
+            if (campo == 0) a.label = l.leggi_stringa();
+            else if (campo == 1) a.lat = l.leggi_double();
+            else a.lon = l.leggi_double();
+        },
+        OBBLIGATORI);
     return a;
 }
 
 Attrs leggi_voce(json::Lettore& l) {
     Attrs a;
-    leggi_record_completo(l, "struct Voce", {"attrs"}, [&](std::size_t) { a = leggi_attrs(l); });
+    json::leggi_record(l, "struct Voce", {"attrs"}, [&](std::size_t) { a = leggi_attrs(l); }, OBBLIGATORI);
     return a;
 }
 
 std::vector<RisultatoRicerca> leggi_risposta(json::Lettore& l) {
     std::vector<RisultatoRicerca> risultati;
-    leggi_record_completo(l, "struct Risposta", {"results"}, [&](std::size_t) {
-        l.entra_array("a sequence");
-        while (l.elemento()) {
-            Attrs a = leggi_voce(l);
-            risultati.push_back({pulisci_etichetta(a.label), a.lat, a.lon});
-        }
-    });
+    json::leggi_record(
+        l, "struct Risposta", {"results"},
+        [&](std::size_t) {
+            l.entra_array("a sequence");
+            while (l.elemento()) {
+                Attrs a = leggi_voce(l);
+                risultati.push_back({pulisci_etichetta(a.label), a.lat, a.lon});
+            }
+        },
+        OBBLIGATORI);
     l.termina();
     return risultati;
 }
