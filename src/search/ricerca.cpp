@@ -1,67 +1,21 @@
+// The address-search worker: typed coordinates, the request to the search
+// service, its answer and the cleaning of its labels.
+
 #include "search/ricerca.hpp"
 
 #include <charconv>
-#include <cmath>
 #include <exception>
 #include <string>
 #include <system_error>
 
 #include "model/json.hpp"
+#include "model/numeri.hpp"
 #include "model/testo.hpp"
 #include "rete/http.hpp"
 
 namespace carvesta {
 
 namespace {
-
-bool cifra(char c) { return c >= '0' && c <= '9'; }
-
-// A decimal number: optional sign, digits with an optional decimal point (at
-// least one digit in all), optional exponent. Nothing else: no "inf", "nan",
-// hexadecimal or blanks. Too large a number reads as infinite, too small as 0.
-std::optional<double> numero_decimale(std::string_view p) {
-    std::size_t i = 0;
-    const std::size_t n = p.size();
-    bool negativo = false;
-    if (i < n && (p[i] == '+' || p[i] == '-')) negativo = p[i++] == '-';
-    const std::size_t inizio = i;
-
-    std::size_t cifre_intere = 0, cifre_frazione = 0;
-    long long ordine = 0;  // decimal order of the first significant digit
-    bool significativa = false;
-    for (; i < n && cifra(p[i]); ++i, ++cifre_intere) {
-        if (p[i] != '0') significativa = true;
-        if (significativa) ++ordine;
-    }
-    if (i < n && p[i] == '.') {
-        for (++i; i < n && cifra(p[i]); ++i, ++cifre_frazione) {
-            if (significativa) continue;
-            if (p[i] != '0') significativa = true;
-            else --ordine;
-        }
-    }
-    if (cifre_intere + cifre_frazione == 0) return std::nullopt;
-    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
-        ++i;
-        bool esponente_negativo = false;
-        if (i < n && (p[i] == '+' || p[i] == '-')) esponente_negativo = p[i++] == '-';
-        if (i == n || !cifra(p[i])) return std::nullopt;
-        long long esponente = 0;
-        for (; i < n && cifra(p[i]); ++i)
-            if (esponente < 1'000'000'000) esponente = esponente * 10 + (p[i] - '0');
-        ordine += esponente_negativo ? -esponente : esponente;
-    }
-    if (i != n) return std::nullopt;
-
-    double valore = 0.0;
-    const auto [fine, errore] = std::from_chars(p.data() + inizio, p.data() + n, valore);
-    if (errore == std::errc::result_out_of_range) {
-        valore = (significativa && ordine > 0) ? HUGE_VAL : 0.0;
-    } else if (errore != std::errc{} || fine != p.data() + n) {
-        return std::nullopt;
-    }
-    return negativo ? -valore : valore;
-}
 
 std::string cinque_decimali(double valore) {
     char buffer[400];
@@ -128,7 +82,7 @@ std::optional<RisultatoRicerca> coordinate_digitate(std::string_view testo) {
     if (!lat) return std::nullopt;
     const auto lon = numero_decimale(pezzi[1]);
     if (!lon) return std::nullopt;
-    if (!(std::fabs(*lat) <= 90.0) || !(std::fabs(*lon) <= 180.0)) return std::nullopt;
+    if (!entro(*lat, -90.0, 90.0) || !entro(*lon, -180.0, 180.0)) return std::nullopt;
     return RisultatoRicerca{cinque_decimali(*lat) + ", " + cinque_decimali(*lon), *lat, *lon};
 }
 
