@@ -403,6 +403,23 @@ Risultato<Risposta, ErroreHttp> richiedi(Forma forma, const std::string& indiriz
     return ErroreHttp{TipoErrore::Richiesta, "forma sconosciuta"};
 }
 
+struct CasoIntestazione {
+    const char* nome;
+    std::optional<std::string> atteso;
+};
+
+// Asks `indirizzo` through every form and looks each header up.
+void controlla_intestazioni(const std::string& indirizzo, const std::string& corpo,
+                            const std::vector<CasoIntestazione>& casi) {
+    for (const Forma forma : FORME) {
+        SCOPED_TRACE(nome(forma));
+        const auto esito = richiedi(forma, indirizzo, {});
+        ASSERT_TRUE(esito.ok()) << descrivi(esito);
+        EXPECT_EQ(esito.valore().corpo, corpo);
+        for (const auto& c : casi) EXPECT_EQ(intestazione(esito.valore(), c.nome), c.atteso) << c.nome;
+    }
+}
+
 TEST(HttpIntestazioni, DellaRispostaSenzaBadareAlleMaiuscole) {
     ServerProva server;
     server.gestisci([](const httplib::Request&, httplib::Response& r) {
@@ -412,29 +429,19 @@ TEST(HttpIntestazioni, DellaRispostaSenzaBadareAlleMaiuscole) {
         r.set_header("X-Vuota", "");
         r.set_content("corpo", "text/plain");
     });
-    struct Caso {
-        const char* nome;
-        std::optional<std::string> atteso;
-    };
-    const std::vector<Caso> casi = {
-        {"ETag", "\"v1\""},
-        {"etag", "\"v1\""},
-        {"ETAG", "\"v1\""},
-        {"cache-control", "max-age=60, public"},
-        {"Content-Type", "text/plain"},
-        {"X-Vuota", ""},
-        {"X-Assente", std::nullopt},
-        {"ETa", std::nullopt},
-        {"ETag ", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Forma forma : FORME) {
-        SCOPED_TRACE(nome(forma));
-        const auto esito = richiedi(forma, server.base() + "/", {});
-        ASSERT_TRUE(esito.ok()) << descrivi(esito);
-        EXPECT_EQ(esito.valore().corpo, "corpo");
-        for (const auto& c : casi) EXPECT_EQ(intestazione(esito.valore(), c.nome), c.atteso) << c.nome;
-    }
+    controlla_intestazioni(server.base() + "/", "corpo",
+                           {
+                               {"ETag", "\"v1\""},
+                               {"etag", "\"v1\""},
+                               {"ETAG", "\"v1\""},
+                               {"cache-control", "max-age=60, public"},
+                               {"Content-Type", "text/plain"},
+                               {"X-Vuota", ""},
+                               {"X-Assente", std::nullopt},
+                               {"ETa", std::nullopt},
+                               {"ETag ", std::nullopt},
+                               {"", std::nullopt},
+                           });
 }
 
 TEST(HttpIntestazioni, SoloQuelleDellaRispostaFinale) {
@@ -536,23 +543,13 @@ TEST(HttpIntestazioni, RigheDellaRispostaComeScritte) {
         "Connection: close\r\n"
         "\r\n"
         "2\r\nok\r\n0\r\nX-Coda: 1\r\n\r\n");
-    struct Caso {
-        const char* nome;
-        std::optional<std::string> atteso;
-    };
-    const std::vector<Caso> casi = {
-        {"x-piegata", "prima seconda"},
-        {"X-Stretta", "valore"},
-        {"X-Larga", "spazi dentro"},
-        {"X-Coda", std::nullopt},
-    };
-    for (const Forma forma : FORME) {
-        SCOPED_TRACE(nome(forma));
-        const auto esito = richiedi(forma, peer.base() + "/", {});
-        ASSERT_TRUE(esito.ok()) << descrivi(esito);
-        EXPECT_EQ(esito.valore().corpo, "ok");
-        for (const auto& c : casi) EXPECT_EQ(intestazione(esito.valore(), c.nome), c.atteso) << c.nome;
-    }
+    controlla_intestazioni(peer.base() + "/", "ok",
+                           {
+                               {"x-piegata", "prima seconda"},
+                               {"X-Stretta", "valore"},
+                               {"X-Larga", "spazi dentro"},
+                               {"X-Coda", std::nullopt},
+                           });
 }
 
 // A revalidation that finds the copy current is an answer, not a failure.
