@@ -125,18 +125,18 @@ using Avanzamento = std::function<void(std::uint64_t ricevuti, std::uint64_t ann
 // of type `Corpo` and the receiver is given no byte past the limit; the body
 // of an error status is given to it only when the configuration takes error
 // statuses as responses. An exception thrown by the receiver or by the
-// progress report ends the transfer and reaches the caller. Setting `ferma` (from any
-// thread) ends the transfer within a few tens of milliseconds with an error
-// of type `Interrotto`.
+// progress report ends the transfer and reaches the caller. Setting `ferma`
+// (from any thread) ends the transfer within a few tens of milliseconds with
+// an error of type `Interrotto`.
 Risultato<Risposta, ErroreHttp> scarica(std::string_view indirizzo, const Configurazione& configurazione,
                                         const Ricevitore& ricevitore, const Avanzamento& avanzamento = {},
                                         const std::atomic<bool>* ferma = nullptr);
 
 // GETs driven together on the calling thread over shared connections (HTTP/2
 // streams on one connection where the server offers it), at most
-// `massimo_in_volo` at a time; the rest wait their turn in the order added.
-// Used from one thread only, except `sveglia`. Destruction drops every
-// transfer at once, also those whose server does not answer.
+// `massimo_in_volo` (at least one) at a time; the rest wait their turn in the
+// order added. Used from one thread only, except `sveglia`. Destruction drops
+// every transfer at once, also those whose server does not answer.
 class Trasferimenti {
 public:
     // The caller's name for one transfer; the caller keeps them distinct.
