@@ -1,6 +1,7 @@
 // The strict JSON reader (pull cursor and value tree) and the pretty writer.
 
 #include "model/json.hpp"
+#include "model/numeri.hpp"
 #include "model/testo.hpp"
 
 #include <charconv>
@@ -22,45 +23,6 @@ std::string con_posizione(std::string testo, std::size_t riga, std::size_t colon
 }
 
 bool e_cifra(char c) { return c >= '0' && c <= '9'; }
-
-// Whether a decimal number that from_chars found out of range is too large
-// (true) or too small (false): the decimal exponent of its first significant
-// digit decides.
-bool troppo_grande(std::string_view testo) {
-    std::size_t i = 0;
-    if (i < testo.size() && testo[i] == '-') ++i;
-    long long ordine = 0;
-    bool trovato = false;
-    long long cifre_intere = 0;
-    for (; i < testo.size() && e_cifra(testo[i]); ++i) {
-        if (!trovato && testo[i] != '0') trovato = true;
-        if (trovato) ++cifre_intere;
-    }
-    if (trovato) ordine = cifre_intere - 1;
-    if (i < testo.size() && testo[i] == '.') {
-        ++i;
-        long long zeri = 0;
-        for (; i < testo.size() && e_cifra(testo[i]); ++i) {
-            if (trovato) continue;
-            if (testo[i] == '0') {
-                ++zeri;
-            } else {
-                trovato = true;
-                ordine = -(zeri + 1);
-            }
-        }
-    }
-    long long esponente = 0;
-    if (i < testo.size() && (testo[i] == 'e' || testo[i] == 'E')) {
-        ++i;
-        bool negativo = false;
-        if (i < testo.size() && (testo[i] == '+' || testo[i] == '-')) negativo = testo[i++] == '-';
-        for (; i < testo.size() && e_cifra(testo[i]); ++i)
-            if (esponente < 1'000'000'000) esponente = esponente * 10 + (testo[i] - '0');
-        if (negativo) esponente = -esponente;
-    }
-    return ordine + esponente >= 0;
-}
 
 // Decimal digits within [0, massimo]; none on overflow.
 std::optional<std::uint64_t> cifre_in_naturale(std::string_view cifre, std::uint64_t massimo) {
@@ -123,15 +85,10 @@ namespace {
 // The value of a number just read (the reader's position still at its start
 // for the message): too large is an error, too small reads as zero.
 double in_double(const Lettore& l, std::string_view testo) {
-    double valore = 0.0;
-    const char* inizio = testo.data();
-    const auto [fine, esito] = std::from_chars(inizio, inizio + testo.size(), valore);
-    if (esito == std::errc::result_out_of_range) {
-        if (troppo_grande(testo)) l.errore("number out of range");
-        return testo.front() == '-' ? -0.0 : 0.0;
-    }
-    if (esito != std::errc{} || fine != inizio + testo.size()) l.errore("invalid number");
-    return valore;
+    const std::optional<double> valore = numero_decimale(testo);
+    if (!valore) l.errore("invalid number");
+    if (std::isinf(*valore)) l.errore("number out of range");
+    return *valore;
 }
 
 }  // namespace
@@ -505,6 +462,8 @@ void Lettore::salta() {
     }
     }
 }
+
+void Lettore::salta_senza_chiavi_ripetute() { (void)leggi_valore(*this); }
 
 void Lettore::termina() {
     spazi();

@@ -98,6 +98,9 @@ public:
 
     // Skips one whole value of any form, checking its syntax.
     void salta();
+    // As salta(); a key that stands twice in one object of the value is an
+    // error as well.
+    void salta_senza_chiavi_ripetute();
 
     // Only whitespace may follow.
     void termina();
@@ -130,20 +133,39 @@ private:
     std::string buffer_;
 };
 
+// How much a record's text must hold.
+enum class Campi {
+    // The program's own files: a missing key or a shorter array leaves the
+    // remaining fields alone, and an unknown key's value is only checked for
+    // its syntax.
+    Facoltativi,
+    // Web-service answers: every field must be there, in either form, and a
+    // repeated key is an error also inside the value of an unknown key.
+    Obbligatori,
+};
+
 // Reads one record: an object whose keys (`campi`, in field order) may come
 // in any order, an unknown key skipped with its value and a repeated key an
-// error; or an array of the field values in that order, a shorter one
-// leaving the remaining fields alone and a longer one an error. `nome` names
-// the record in errors ("struct Lavoro"); leggi_campo(k) reads field k.
+// error; or an array of the field values in that order, a longer one an
+// error. `nome` names the record in errors ("struct Lavoro"); leggi_campo(k)
+// reads field k.
 template <class LeggiCampo>
 void leggi_record(Lettore& lettore, std::string_view nome, std::initializer_list<std::string_view> campi,
-                  LeggiCampo&& leggi_campo) {
+                  LeggiCampo&& leggi_campo, Campi modo = Campi::Facoltativi) {
     const std::size_t n = campi.size();
+    const bool obbligatori = modo == Campi::Obbligatori;
     const Tipo tipo = lettore.guarda();
     if (tipo == Tipo::Array) {
         lettore.entra_array();
         for (std::size_t k = 0; k < n; ++k) {
-            if (!lettore.elemento()) return;
+            if (!lettore.elemento()) {
+                // At the closing "]".
+                if (obbligatori)
+                    lettore.errore_a(lettore.posizione() - 1, "invalid length " + std::to_string(k) + ", expected " +
+                                                                   std::string(nome) + " with " + std::to_string(n) +
+                                                                   " elements");
+                return;
+            }
             leggi_campo(k);
         }
         if (lettore.elemento()) {
@@ -172,13 +194,20 @@ void leggi_record(Lettore& lettore, std::string_view nome, std::initializer_list
             for (const auto& visto : ignoti)
                 if (visto == chiave) lettore.errore("duplicate field `" + visto + "`");
             ignoti.emplace_back(chiave);
-            lettore.salta();
+            if (obbligatori) lettore.salta_senza_chiavi_ripetute();
+            else lettore.salta();
             continue;
         }
         if (letti & (std::uint64_t{1} << k)) lettore.errore("duplicate field `" + std::string(chiave) + "`");
         letti |= std::uint64_t{1} << k;
         prossimo = k + 1 == n ? 0 : k + 1;
         leggi_campo(k);
+    }
+    if (!obbligatori) return;
+    for (std::size_t k = 0; k < n; ++k) {
+        // At the closing "}".
+        if (!(letti & (std::uint64_t{1} << k)))
+            lettore.errore_a(lettore.posizione() - 1, "missing field `" + std::string(campi.begin()[k]) + "`");
     }
 }
 

@@ -1,4 +1,4 @@
-// Unicode trimming, lower-casing and UTF-8 repair.
+// Unicode trimming, splitting, lower-casing and UTF-8 repair.
 
 #include "model/testo.hpp"
 
@@ -53,6 +53,27 @@ std::string_view taglia(std::string_view testo) {
 }
 
 bool vuoto(std::string_view testo) { return taglia(testo).empty(); }
+
+std::vector<std::string_view> dividi_parole(std::string_view testo, std::string_view separatori) {
+    const auto* s = byte(testo);
+    const auto lunghezza = static_cast<std::int32_t>(testo.size());
+    std::vector<std::string_view> pezzi;
+    std::int32_t inizio = 0;
+    std::int32_t i = 0;
+    while (i < lunghezza) {
+        const std::int32_t qui = i;
+        UChar32 c;
+        U8_NEXT(s, i, lunghezza, c);
+        const bool separa = spazio(c) || (c >= 0 && c < 0x80 && separatori.find(static_cast<char>(c)) !=
+                                                                     std::string_view::npos);
+        if (!separa) continue;
+        if (qui > inizio)
+            pezzi.push_back(testo.substr(static_cast<std::size_t>(inizio), static_cast<std::size_t>(qui - inizio)));
+        inizio = i;
+    }
+    if (lunghezza > inizio) pezzi.push_back(testo.substr(static_cast<std::size_t>(inizio)));
+    return pezzi;
+}
 
 std::string minuscolo(std::string_view testo) {
     if (solo_ascii(testo)) {

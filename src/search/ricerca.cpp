@@ -1,105 +1,21 @@
+// The address-search worker: typed coordinates, the request to the search
+// service, its answer and the cleaning of its labels.
+
 #include "search/ricerca.hpp"
 
 #include <charconv>
-#include <cmath>
 #include <exception>
-#include <set>
 #include <string>
 #include <system_error>
 
 #include "model/json.hpp"
+#include "model/numeri.hpp"
+#include "model/testo.hpp"
 #include "rete/http.hpp"
 
 namespace carvesta {
 
 namespace {
-
-// Byte length of the Unicode white-space character (White_Space property)
-// that starts at `i`, or 0.
-std::size_t spazio_a(std::string_view t, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
-    const std::size_t n = t.size();
-    const unsigned char c = b(i);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c == 0xC2 && i + 1 < n && (b(i + 1) == 0x85 || b(i + 1) == 0xA0)) return 2;  // U+0085, U+00A0
-    if (i + 2 >= n) return 0;
-    const unsigned char c1 = b(i + 1), c2 = b(i + 2);
-    if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
-    if (c == 0xE2 && c1 == 0x80 &&
-        ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
-        return 3;                                          // U+2000..200A, U+2028, U+2029, U+202F
-    if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
-    return 0;
-}
-
-// Pieces between separators, empty ones dropped.
-std::vector<std::string_view> dividi(std::string_view testo, bool anche_virgole) {
-    std::vector<std::string_view> pezzi;
-    std::size_t inizio = 0, i = 0;
-    while (i < testo.size()) {
-        std::size_t lunghezza = spazio_a(testo, i);
-        if (lunghezza == 0 && anche_virgole && (testo[i] == ',' || testo[i] == ';')) lunghezza = 1;
-        if (lunghezza == 0) {
-            ++i;
-            continue;
-        }
-        if (i > inizio) pezzi.push_back(testo.substr(inizio, i - inizio));
-        i += lunghezza;
-        inizio = i;
-    }
-    if (testo.size() > inizio) pezzi.push_back(testo.substr(inizio));
-    return pezzi;
-}
-
-bool cifra(char c) { return c >= '0' && c <= '9'; }
-
-// A decimal number: optional sign, digits with an optional decimal point (at
-// least one digit in all), optional exponent. Nothing else: no "inf", "nan",
-// hexadecimal or blanks. Too large a number reads as infinite, too small as 0.
-std::optional<double> numero_decimale(std::string_view p) {
-    std::size_t i = 0;
-    const std::size_t n = p.size();
-    bool negativo = false;
-    if (i < n && (p[i] == '+' || p[i] == '-')) negativo = p[i++] == '-';
-    const std::size_t inizio = i;
-
-    std::size_t cifre_intere = 0, cifre_frazione = 0;
-    long long ordine = 0;  // decimal order of the first significant digit
-    bool significativa = false;
-    for (; i < n && cifra(p[i]); ++i, ++cifre_intere) {
-        if (p[i] != '0') significativa = true;
-        if (significativa) ++ordine;
-    }
-    if (i < n && p[i] == '.') {
-        for (++i; i < n && cifra(p[i]); ++i, ++cifre_frazione) {
-            if (significativa) continue;
-            if (p[i] != '0') significativa = true;
-            else --ordine;
-        }
-    }
-    if (cifre_intere + cifre_frazione == 0) return std::nullopt;
-    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
-        ++i;
-        bool esponente_negativo = false;
-        if (i < n && (p[i] == '+' || p[i] == '-')) esponente_negativo = p[i++] == '-';
-        if (i == n || !cifra(p[i])) return std::nullopt;
-        long long esponente = 0;
-        for (; i < n && cifra(p[i]); ++i)
-            if (esponente < 1'000'000'000) esponente = esponente * 10 + (p[i] - '0');
-        ordine += esponente_negativo ? -esponente : esponente;
-    }
-    if (i != n) return std::nullopt;
-
-    double valore = 0.0;
-    const auto [fine, errore] = std::from_chars(p.data() + inizio, p.data() + n, valore);
-    if (errore == std::errc::result_out_of_range) {
-        valore = (significativa && ordine > 0) ? HUGE_VAL : 0.0;
-    } else if (errore != std::errc{} || fine != p.data() + n) {
-        return std::nullopt;
-    }
-    return negativo ? -valore : valore;
-}
 
 std::string cinque_decimali(double valore) {
     char buffer[400];
@@ -109,16 +25,8 @@ std::string cinque_decimali(double valore) {
     return std::string(buffer, fine);
 }
 
-// Reading the service's answer. Each record is an object (keys in any order,
-// unknown ones skipped) or an array of its values in field order.
-
-[[noreturn]] void manca(json::Lettore& l, std::string_view campo) {
-    l.errore_a(l.posizione() > 0 ? l.posizione() - 1 : 0, "missing field `" + std::string(campo) + "`");
-}
-
-// Skips a value that the mapping does not need, still refusing a repeated key
-// inside it.
-void salta(json::Lettore& l) { (void)json::leggi_valore(l); }
+// Reading the service's answer: three records of required fields, each an
+// object or an array of its values.
 
 struct Attrs {
     std::string label;
@@ -126,83 +34,46 @@ struct Attrs {
     double lon = 0.0;
 };
 
-// Unlike json::leggi_record, every field is required, in both forms.
-template <class LeggiCampo>
-void leggi_record_completo(json::Lettore& l, std::string_view nome,
-                           std::initializer_list<std::string_view> campi, LeggiCampo leggi_campo) {
-    const json::Tipo tipo = l.guarda();
-    if (tipo == json::Tipo::Array) {
-        l.entra_array();
-        std::size_t letti = 0;
-        for (std::string_view campo : campi) {
-            (void)campo;
-            if (!l.elemento())
-                l.errore_a(l.posizione() - 1, "invalid length " + std::to_string(letti) + ", expected " +
-                                                  std::string(nome) + " with " +
-                                                  std::to_string(campi.size()) + " elements");
-            leggi_campo(letti++);
-        }
-        if (l.elemento())
-            l.errore("trailing element, expected " + std::string(nome) + " with " +
-                     std::to_string(campi.size()) + " elements");
-        return;
-    }
-    if (tipo != json::Tipo::Oggetto) l.tipo_errato(nome);
-    l.entra_oggetto();
-    std::set<std::string, std::less<>> visti;
-    std::vector<bool> presenti(campi.size(), false);
-    std::string_view chiave;
-    while (l.chiave(chiave)) {
-        if (!visti.emplace(chiave).second) l.errore_a(l.posizione(), "duplicate field `" + std::string(chiave) + "`");
-        std::size_t k = 0;
-        for (std::string_view campo : campi) {
-            if (campo == chiave) break;
-            ++k;
-        }
-        if (k == campi.size()) {
-            salta(l);
-            continue;
-        }
-        presenti[k] = true;
-        leggi_campo(k);
-    }
-    std::size_t k = 0;
-    for (std::string_view campo : campi)
-        if (!presenti[k++]) manca(l, campo);
-}
+constexpr auto OBBLIGATORI = json::Campi::Obbligatori;
 
 Attrs leggi_attrs(json::Lettore& l) {
     Attrs a;
-    leggi_record_completo(l, "struct Attrs", {"label", "lat", "lon"}, [&](std::size_t campo) {
-        if (campo == 0) a.label = l.leggi_stringa();
-        else if (campo == 1) a.lat = l.leggi_double();
-        else a.lon = l.leggi_double();
-    });
+    json::leggi_record(
+        l, "struct Attrs", {"label", "lat", "lon"},
+        [&](std::size_t campo) {
+            if (campo == 0) a.label = l.leggi_stringa();
+            else if (campo == 1) a.lat = l.leggi_double();
+            else a.lon = l.leggi_double();
+        },
+        OBBLIGATORI);
     return a;
 }
 
 Attrs leggi_voce(json::Lettore& l) {
     Attrs a;
-    leggi_record_completo(l, "struct Voce", {"attrs"}, [&](std::size_t) { a = leggi_attrs(l); });
+    json::leggi_record(l, "struct Voce", {"attrs"}, [&](std::size_t) { a = leggi_attrs(l); }, OBBLIGATORI);
     return a;
 }
 
 std::vector<RisultatoRicerca> leggi_risposta(json::Lettore& l) {
     std::vector<RisultatoRicerca> risultati;
-    leggi_record_completo(l, "struct Risposta", {"results"}, [&](std::size_t) {
-        l.entra_array("a sequence");
-        while (l.elemento()) {
-            Attrs a = leggi_voce(l);
-            risultati.push_back({pulisci_etichetta(a.label), a.lat, a.lon});
-        }
-    });
+    json::leggi_record(
+        l, "struct Risposta", {"results"},
+        [&](std::size_t) {
+            l.entra_array("a sequence");
+            while (l.elemento()) {
+                Attrs a = leggi_voce(l);
+                risultati.push_back({pulisci_etichetta(a.label), a.lat, a.lon});
+            }
+        },
+        OBBLIGATORI);
     l.termina();
     return risultati;
 }
 
 }  // namespace
 
-std::vector<std::string_view> parole_ricerca(std::string_view testo) { return dividi(testo, true); }
+std::vector<std::string_view> parole_ricerca(std::string_view testo) { return dividi_parole(testo, ",;"); }
 
 std::optional<RisultatoRicerca> coordinate_digitate(std::string_view testo) {
     const auto pezzi = parole_ricerca(testo);
@@ -211,7 +82,7 @@ std::optional<RisultatoRicerca> coordinate_digitate(std::string_view testo) {
     if (!lat) return std::nullopt;
     const auto lon = numero_decimale(pezzi[1]);
     if (!lon) return std::nullopt;
-    if (!(std::fabs(*lat) <= 90.0) || !(std::fabs(*lon) <= 180.0)) return std::nullopt;
+    if (!entro(*lat, -90.0, 90.0) || !entro(*lon, -180.0, 180.0)) return std::nullopt;
     return RisultatoRicerca{cinque_decimali(*lat) + ", " + cinque_decimali(*lon), *lat, *lon};
 }
 
@@ -230,7 +101,7 @@ std::string pulisci_etichetta(std::string_view etichetta) {
         }
     }
     std::string risultato;
-    for (std::string_view pezzo : dividi(senza_tag, false)) {
+    for (std::string_view pezzo : dividi_parole(senza_tag)) {
         if (!risultato.empty()) risultato += ' ';
         risultato += pezzo;
     }
@@ -240,15 +111,15 @@ std::string pulisci_etichetta(std::string_view etichetta) {
 EsitoRicerca leggi_risposta_ricerca(std::string_view corpo) {
     try {
         json::Lettore lettore(corpo);
-        return {leggi_risposta(lettore)};
+        return leggi_risposta(lettore);
     } catch (const json::ErroreJson& e) {
-        return {std::string("Risposta non valida: ") + e.what()};
+        return Errore{std::string("Risposta non valida: ") + e.what()};
     }
 }
 
 EsitoRicerca esegui_ricerca(std::string_view testo, const ConfigurazioneRicerca& configurazione) {
     if (auto coordinate = coordinate_digitate(testo))
-        return {std::vector<RisultatoRicerca>{std::move(*coordinate)}};
+        return std::vector<RisultatoRicerca>{std::move(*coordinate)};
 
     std::string_view base = configurazione.indirizzo_base;
     while (base.ends_with('/')) base.remove_suffix(1);
@@ -266,24 +137,25 @@ EsitoRicerca esegui_ricerca(std::string_view testo, const ConfigurazioneRicerca&
         {"sr", "4326"},
     };
     auto esito = http::get(std::string(base) + std::string(PERCORSO_RICERCA), parametri, client);
-    if (!esito.ok()) {
-        const auto& e = esito.errore();
+    if (!esito) {
+        const auto& e = esito.errore_completo();
         const char* prefisso =
             e.tipo == http::TipoErrore::Corpo ? "Risposta non valida: " : "Ricerca non riuscita: ";
-        return {prefisso + e.testo};
+        return Errore{prefisso + e.testo};
     }
-    return leggi_risposta_ricerca(esito.risposta().corpo);
+    return leggi_risposta_ricerca(esito.valore().corpo);
 }
 
 void cerca_indirizzo(std::string testo, CanaleRicerca::Mittente mittente, ManigliaGui gui,
                      ConfigurazioneRicerca configurazione) {
-    EsitoRicerca esito;
-    try {
-        esito = esegui_ricerca(testo, configurazione);
-    } catch (const std::exception& e) {
-        // The worker always answers, also when the system fails it.
-        esito = {std::string("Ricerca non riuscita: ") + e.what()};
-    }
+    // The worker always answers, also when the system fails it.
+    EsitoRicerca esito = [&]() -> EsitoRicerca {
+        try {
+            return esegui_ricerca(testo, configurazione);
+        } catch (const std::exception& e) {
+            return Errore{std::string("Ricerca non riuscita: ") + e.what()};
+        }
+    }();
     (void)mittente.invia(std::move(esito));
     if (gui) gui->richiedi_ridisegno();
 }

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "piattaforma/canale.hpp"
 #include "piattaforma/contesto_gui.hpp"
+#include "piattaforma/risultato.hpp"
 
 namespace carvesta {
 
@@ -23,13 +23,7 @@ struct RisultatoRicerca {
 };
 
 // The worker's one message: the places found (possibly none) or an error text.
-struct EsitoRicerca {
-    std::variant<std::vector<RisultatoRicerca>, std::string> dato;
-
-    bool riuscito() const { return dato.index() == 0; }
-    const std::vector<RisultatoRicerca>& risultati() const { return std::get<0>(dato); }
-    const std::string& errore() const { return std::get<1>(dato); }
-};
+using EsitoRicerca = Risultato<std::vector<RisultatoRicerca>>;
 
 using CanaleRicerca = Canale<EsitoRicerca>;
 

@@ -122,12 +122,12 @@ EsitoRicerca esito_di(Esito e) {
     const RisultatoRicerca a{"Via Roma 1, Lugano", 46.01, 8.96};
     const RisultatoRicerca b{"Via Roma 1, Bellinzona", 46.19, 9.02};
     switch (e) {
-        case Esito::Errore: return EsitoRicerca{std::string("Ricerca non riuscita: timeout")};
+        case Esito::Errore: return EsitoRicerca{Errore{"Ricerca non riuscita: timeout"}};
         case Esito::Zero: return EsitoRicerca{std::vector<RisultatoRicerca>{}};
         case Esito::Uno: return EsitoRicerca{std::vector<RisultatoRicerca>{a}};
         case Esito::Due: return EsitoRicerca{std::vector<RisultatoRicerca>{a, b}};
     }
-    return {};
+    return EsitoRicerca{std::vector<RisultatoRicerca>{}};
 }
 
 TEST(EsitoRicercaFotogramma, Tabella) {

@@ -143,7 +143,7 @@ TEST_F(Lanciatori, IlCanaleDistingueAttesaFineSenzaRispostaERisposta) {
         ASSERT_TRUE(app.rx_ricerca);
         auto esito = app.rx_ricerca->rx.prova_ricevere();
         EXPECT_EQ(esito.has_value(), caso.messaggio);
-        if (esito) EXPECT_EQ(esito->risultati().at(0).etichetta, "Lugano");
+        if (esito) EXPECT_EQ(esito->valore().at(0).etichetta, "Lugano");
         EXPECT_EQ(app.rx_ricerca->rx.chiuso(), caso.chiuso || caso.messaggio);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(Lanciatori, DueRicercheSoloLaSecondaArriva) {
     EXPECT_TRUE(app.rx_ricerca->dal_form);
     auto esito = app.rx_ricerca->rx.prova_ricevere();
     ASSERT_TRUE(esito);
-    EXPECT_EQ(esito->risultati().at(0).etichetta, "Seconda");
+    EXPECT_EQ(esito->valore().at(0).etichetta, "Seconda");
     EXPECT_FALSE(app.rx_ricerca->rx.prova_ricevere());
 }
 

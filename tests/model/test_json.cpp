@@ -264,6 +264,64 @@ TEST(LetturaJson, FormeErrateDiUnCampo) {
     }
 }
 
+// A record of two fields read both ways: the program's files may leave
+// fields out, a web-service answer must hold them all; both refuse a
+// repeated field and a longer array, and only an answer refuses a repeated
+// key inside a value it skips.
+TEST(LetturaJson, RecordConCampiFacoltativiOObbligatori) {
+    const struct {
+        const char* testo;
+        const char* facoltativi;   // nullptr: read
+        const char* obbligatori;   // nullptr: read
+    } casi[] = {
+        {R"({"a":"x","b":2})", nullptr, nullptr},
+        {R"({"b":2,"z":[1,{}],"a":"x"})", nullptr, nullptr},
+        {R"(["x",2])", nullptr, nullptr},
+        {R"({"a":"x"})", nullptr, "missing field `b` at line 1 column 9"},
+        {R"({})", nullptr, "missing field `a` at line 1 column 2"},
+        {"{\"b\": 2\n}", nullptr, "missing field `a` at line 2 column 1"},
+        {R"(["x"])", nullptr, "invalid length 1, expected struct R with 2 elements at line 1 column 5"},
+        {R"([])", nullptr, "invalid length 0, expected struct R with 2 elements at line 1 column 2"},
+        {R"(["x",2,3])", "trailing element, expected struct R with 2 elements at line 1 column 8",
+         "trailing element, expected struct R with 2 elements at line 1 column 8"},
+        {R"({"a":"x","a":"y","b":2})", "duplicate field `a` at line 1 column 10",
+         "duplicate field `a` at line 1 column 10"},
+        {R"({"z":1,"a":"x","z":2,"b":2})", "duplicate field `z` at line 1 column 16",
+         "duplicate field `z` at line 1 column 16"},
+        {R"({"a":"x","b":2,"z":{"k":1,"k":2}})", nullptr, "duplicate key `k` at line 1 column 27"},
+        {R"({"a":1,"b":2})", "invalid type: integer `1`, expected a string at line 1 column 6",
+         "invalid type: integer `1`, expected a string at line 1 column 6"},
+        {R"("ab")", "invalid type: string, expected struct R at line 1 column 1",
+         "invalid type: string, expected struct R at line 1 column 1"},
+    };
+    for (const auto& c : casi) {
+        for (const Campi modo : {Campi::Facoltativi, Campi::Obbligatori}) {
+            const bool obbligatori = modo == Campi::Obbligatori;
+            SCOPED_TRACE(std::string(c.testo) + (obbligatori ? " obbligatori" : " facoltativi"));
+            const char* atteso = obbligatori ? c.obbligatori : c.facoltativi;
+            Lettore l(c.testo);
+            std::string a;
+            double b = 0.0;
+            try {
+                leggi_record(
+                    l, "struct R", {"a", "b"},
+                    [&](std::size_t campo) {
+                        if (campo == 0) a = l.leggi_stringa();
+                        else b = l.leggi_double();
+                    },
+                    modo);
+                l.termina();
+                EXPECT_EQ(atteso, nullptr) << "read, expected: " << atteso;
+            } catch (const ErroreJson& e) {
+                EXPECT_NE(atteso, nullptr) << e.what();
+                if (atteso) {
+                    EXPECT_STREQ(e.what(), atteso);
+                }
+            }
+        }
+    }
+}
+
 TEST(LetturaJson, IlTestoScrittoSiRileggeUguale) {
     const char* testo =
         "{\n"

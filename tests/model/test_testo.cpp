@@ -1,9 +1,10 @@
-// Trimming by the Unicode White_Space set, full lower-casing in the root
-// locale, and the repair of invalid UTF-8.
+// Trimming and splitting by the Unicode White_Space set, full lower-casing in
+// the root locale, and the repair of invalid UTF-8.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <unicode/locid.h>
 
@@ -49,6 +50,46 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTaglio{"byte_non_valido_all_inizio", " \xC3 casa ", "\xC3 casa"},
         CasoTaglio{"byte_non_valido_alla_fine", " casa \xE2\x80 ", "casa \xE2\x80"},
         CasoTaglio{"nbsp_troncato", "\xC2", "\xC2"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoParole {
+    const char* nome;
+    std::string testo;
+    std::string separatori;
+    std::vector<std::string> attese;
+};
+
+void PrintTo(const CasoParole& c, std::ostream* os) { *os << c.nome; }
+
+class Parole : public ::testing::TestWithParam<CasoParole> {};
+
+TEST_P(Parole, DiviseDaSpaziESeparatori) {
+    const auto& c = GetParam();
+    const auto pezzi = dividi_parole(c.testo, c.separatori);
+    EXPECT_EQ(std::vector<std::string>(pezzi.begin(), pezzi.end()), c.attese);
+    for (std::string_view p : pezzi) {
+        EXPECT_GE(p.data(), c.testo.data());
+        EXPECT_LE(p.data() + p.size(), c.testo.data() + c.testo.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Testo, Parole,
+    ::testing::Values(
+        CasoParole{"vuoto", "", "", {}},
+        CasoParole{"solo_spazi", " \t\u00A0\u3000 ", "", {}},
+        CasoParole{"una", "casa", "", {"casa"}},
+        CasoParole{"spazi_ai_bordi_e_in_mezzo", "  via\t\tRoma \n1 ", "", {"via", "Roma", "1"}},
+        CasoParole{"spazi_unicode",
+                   "a\u0085b\u00A0c\u1680d\u2000e\u200Af\u2028g\u2029h\u202Fi\u205Fj\u3000k\v\fl\rm", "",
+                   {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"}},
+        CasoParole{"virgole_senza_separatori", "46,01 8,95", "", {"46,01", "8,95"}},
+        CasoParole{"virgole_e_punti_e_virgola", ",46.01 ,;8.95;", ",;", {"46.01", "8.95"}},
+        // Look like spaces but are not White_Space: they stay inside a piece.
+        CasoParole{"zero_width_space", "a\u200Bb \uFEFFc", "", {"a\u200Bb", "\uFEFFc"}},
+        // A broken sequence is text, also when it starts like a space.
+        CasoParole{"byte_non_validi", "a\xC2 b\xE2\x80 c\xE3\x80", "", {"a\xC2", "b\xE2\x80", "c\xE3\x80"}},
+        CasoParole{"separatore_non_ascii_ignorato", "a\u00B7b", "\xC2\xB7", {"a\u00B7b"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoMinuscolo {

@@ -1,7 +1,8 @@
 #pragma once
 // Fake peers on 127.0.0.1 for the HTTP client and the address search: an
-// HTTP or HTTPS server that records every request it sees, certificates made
-// at test time, a CONNECT proxy, and a guard for the proxy variables.
+// HTTP or HTTPS server that records every request it sees, a peer that
+// answers with fixed bytes, certificates made at test time, a CONNECT proxy,
+// and a guard for the proxy variables.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -136,21 +137,27 @@ private:
     std::vector<RichiestaVista> richieste_;
 };
 
+// A TCP socket bound to 127.0.0.1 at a free port, listening when asked.
+inline int presa_locale(bool in_ascolto, int& porta) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        (in_ascolto && ::listen(fd, 8) != 0) || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("nessuna porta locale per il peer di prova");
+    }
+    porta = ntohs(a.sin_port);
+    return fd;
+}
+
 // A port on 127.0.0.1 where nobody listens: the socket is bound but never
 // listening, so connections are refused and nobody else can take the port.
 class PortaChiusa {
 public:
-    PortaChiusa() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-            throw std::runtime_error("porta chiusa non disponibile");
-        porta_ = ntohs(a.sin_port);
-    }
+    PortaChiusa() : fd_(presa_locale(false, porta_)) {}
     ~PortaChiusa() { ::close(fd_); }
     PortaChiusa(const PortaChiusa&) = delete;
     PortaChiusa& operator=(const PortaChiusa&) = delete;
@@ -160,8 +167,94 @@ public:
     }
 
 private:
-    int fd_ = -1;
     int porta_ = 0;
+    int fd_ = -1;
+};
+
+// A listening socket on 127.0.0.1 whose connections go, one after the other,
+// to `servi` on a thread of its own; `servi` closes each one. For the peers
+// below that speak bytes.
+class Ascolto {
+public:
+    explicit Ascolto(std::function<void(int cliente)> servi)
+        : servi_(std::move(servi)), fd_(presa_locale(true, porta_)), filo_([this] { ciclo(); }) {}
+    ~Ascolto() {
+        ferma();
+        ::close(fd_);
+    }
+    Ascolto(const Ascolto&) = delete;
+    Ascolto& operator=(const Ascolto&) = delete;
+
+    int porta() const { return porta_; }
+    // Accepts no more connections; returns when the one being served is done.
+    void ferma() {
+        fine_ = true;
+        if (filo_.joinable()) filo_.join();
+    }
+
+private:
+    void ciclo() {
+        while (!fine_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int cliente = ::accept(fd_, nullptr, nullptr);
+            if (cliente >= 0) servi_(cliente);
+        }
+    }
+
+    std::function<void(int)> servi_;
+    int porta_ = 0;
+    int fd_ = -1;
+    std::atomic<bool> fine_{false};
+    std::thread filo_;
+};
+
+// The head of a request up to its blank line, CR LF kept; what came when the
+// client stops sending or after 5 s of silence.
+inline std::string leggi_testa(int cliente) {
+    const timeval attesa{5, 0};
+    ::setsockopt(cliente, SOL_SOCKET, SO_RCVTIMEO, &attesa, sizeof attesa);
+    std::string testa;
+    char c;
+    while (testa.find("\r\n\r\n") == std::string::npos && testa.size() < 65536 && ::recv(cliente, &c, 1, 0) == 1)
+        testa += c;
+    return testa;
+}
+
+// A peer on 127.0.0.1 that speaks bytes, for what a real HTTP server cannot
+// show either way: it keeps the head of each request as sent (cpp-httplib
+// drops a header with an empty value) and answers every connection with the
+// same reply, then closes it.
+class PeerGrezzo {
+public:
+    explicit PeerGrezzo(std::string risposta)
+        : risposta_(std::move(risposta)), ascolto_([this](int cliente) { servi(cliente); }) {}
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(ascolto_.porta()); }
+    std::vector<std::string> teste() const {
+        std::lock_guard blocco(mutex_);
+        return teste_;
+    }
+
+private:
+    void servi(int cliente) {
+        std::string testa = leggi_testa(cliente);
+        {
+            std::lock_guard blocco(mutex_);
+            teste_.push_back(std::move(testa));
+        }
+        (void)::send(cliente, risposta_.data(), risposta_.size(), MSG_NOSIGNAL);
+        ::shutdown(cliente, SHUT_WR);
+        char c;
+        while (::recv(cliente, &c, 1, 0) > 0) {
+        }
+        ::close(cliente);
+    }
+
+    const std::string risposta_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> teste_;
+    Ascolto ascolto_;  // last: its thread uses the members above
 };
 
 // A temporary folder removed with everything in it.
@@ -274,54 +367,26 @@ public:
 // tunnels to the named port on 127.0.0.1 and relays bytes both ways.
 class ProxyTunnel {
 public:
-    ProxyTunnel() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-            throw std::runtime_error("proxy di prova non avviato");
-        porta_ = ntohs(a.sin_port);
-        accetta_ = std::thread([this] { ciclo(); });
-    }
+    ProxyTunnel()
+        : ascolto_([this](int cliente) { tunnel_.emplace_back([this, cliente] { servi(cliente); }); }) {}
     ~ProxyTunnel() {
         fine_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        accetta_.join();
+        ascolto_.ferma();
         for (auto& f : tunnel_) f.join();
-        ::close(fd_);
     }
     ProxyTunnel(const ProxyTunnel&) = delete;
     ProxyTunnel& operator=(const ProxyTunnel&) = delete;
 
-    std::string indirizzo() const { return "http://127.0.0.1:" + std::to_string(porta_); }
+    std::string indirizzo() const { return "http://127.0.0.1:" + std::to_string(ascolto_.porta()); }
     std::vector<std::string> righe() const {
         std::lock_guard blocco(mutex_);
         return righe_;
     }
 
 private:
-    void ciclo() {
-        while (!fine_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            const int cliente = ::accept(fd_, nullptr, nullptr);
-            if (cliente < 0) continue;
-            tunnel_.emplace_back([this, cliente] { servi(cliente); });
-        }
-    }
-
     // Reads the request head, answers, then relays until either side closes.
     void servi(int cliente) {
-        const timeval attesa{5, 0};  // a client that never sends its request head
-        ::setsockopt(cliente, SOL_SOCKET, SO_RCVTIMEO, &attesa, sizeof attesa);
-        std::string testa;
-        char c;
-        while (testa.find("\r\n\r\n") == std::string::npos && testa.size() < 8192 &&
-               ::recv(cliente, &c, 1, 0) == 1)
-            testa += c;
+        const std::string testa = leggi_testa(cliente);
         const std::string riga = testa.substr(0, testa.find("\r\n"));
         {
             std::lock_guard blocco(mutex_);
@@ -362,13 +427,11 @@ private:
         ::close(cliente);
     }
 
-    int fd_ = -1;
-    int porta_ = 0;
     std::atomic<bool> fine_{false};
-    std::thread accetta_;
-    std::vector<std::thread> tunnel_;  // touched by the accepting thread only, until it is joined
+    std::vector<std::thread> tunnel_;  // touched by the accepting thread only, until it is stopped
     mutable std::mutex mutex_;
     std::vector<std::string> righe_;
+    Ascolto ascolto_;  // last: its thread uses the members above
 };
 
 }  // namespace carvesta::prova

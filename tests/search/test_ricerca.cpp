@@ -46,15 +46,15 @@ EsitoRicerca cerca(const std::string& testo, const ConfigurazioneRicerca& conf) 
     EXPECT_EQ(gui->ridisegni.load(), 1);
     if (!esito) {
         ADD_FAILURE() << "nessun messaggio per " << testo;
-        return {std::string("nessun messaggio")};
+        return Errore{"nessun messaggio"};
     }
     return std::move(*esito);
 }
 
 std::string descrivi(const EsitoRicerca& e) {
-    if (!e.riuscito()) return "errore: " + e.errore();
-    std::string testo = std::to_string(e.risultati().size()) + " risultati";
-    for (const auto& r : e.risultati()) testo += " | " + r.etichetta;
+    if (!e.ok()) return "errore: " + e.errore();
+    std::string testo = std::to_string(e.valore().size()) + " risultati";
+    for (const auto& r : e.valore()) testo += " | " + r.etichetta;
     return testo;
 }
 
@@ -105,8 +105,8 @@ TEST(RicercaCoordinate, DigitateSenzaRichiesta) {
     };
     for (const auto& c : casi) {
         const auto esito = cerca(c.testo, verso(server.base()));
-        ASSERT_TRUE(esito.riuscito()) << c.testo << ": " << esito.errore();
-        EXPECT_EQ(esito.risultati(), std::vector<RisultatoRicerca>{c.atteso}) << c.testo << ": " << descrivi(esito);
+        ASSERT_TRUE(esito.ok()) << c.testo << ": " << esito.errore();
+        EXPECT_EQ(esito.valore(), std::vector<RisultatoRicerca>{c.atteso}) << c.testo << ": " << descrivi(esito);
     }
     EXPECT_EQ(server.numero_richieste(), 0u);
 }
@@ -125,8 +125,8 @@ TEST(RicercaCoordinate, AltroTestoVaAlServizio) {
         const auto esito = cerca(testo, verso(server.base()));
         ASSERT_EQ(server.numero_richieste(), prima + 1) << testo;
         EXPECT_EQ(server.richieste().back().parametri.find("searchText")->second, testo);
-        ASSERT_TRUE(esito.riuscito()) << testo << ": " << esito.errore();
-        EXPECT_TRUE(esito.risultati().empty()) << testo;
+        ASSERT_TRUE(esito.ok()) << testo << ": " << esito.errore();
+        EXPECT_TRUE(esito.valore().empty()) << testo;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(RicercaRichiesta, PercorsoEParametriInOrdine) {
         SCOPED_TRACE(base);
         const std::size_t prima = server.numero_richieste();
         const auto esito = cerca(testo, verso(base));
-        ASSERT_TRUE(esito.riuscito()) << esito.errore();
+        ASSERT_TRUE(esito.ok()) << esito.errore();
         ASSERT_EQ(server.numero_richieste(), prima + 1);
 
         const auto vista = server.richieste().back();
@@ -177,8 +177,8 @@ TEST(RicercaRisposte, LuoghiNellOrdineDellaRisposta) {
     corpo += "]}\n";
     server.rispondi(200, corpo);
     const auto esito = cerca("Paese", verso(server.base()));
-    ASSERT_TRUE(esito.riuscito()) << esito.errore();
-    EXPECT_EQ(esito.risultati(), attesi) << descrivi(esito);
+    ASSERT_TRUE(esito.ok()) << esito.errore();
+    EXPECT_EQ(esito.valore(), attesi) << descrivi(esito);
 }
 
 // One bad place, a bad status or a broken answer gives only the error text,
@@ -202,21 +202,24 @@ TEST(RicercaRisposte, ErroriConIlLoroPrefisso) {
         {"stato 429", 429, VUOTA, non_riuscita},
         {"non JSON", 200, "<html><body>Errore</body></html>", non_valida},
         {"corpo vuoto", 200, "", non_valida},
-        {"senza results", 200, "{}", non_valida},
+        {"senza results", 200, "{}", non_valida, "Risposta non valida: missing field `results` at line 1 column 2"},
         {"results null", 200, R"({"results":null})", non_valida},
         {"results oggetto", 200, R"({"results":{}})", non_valida},
-        {"attrs senza lon", 200, R"({"results":[{"attrs":{"label":"A","lat":1}}]})", non_valida},
+        {"attrs senza lon", 200, R"({"results":[{"attrs":{"label":"A","lat":1}}]})", non_valida,
+         "Risposta non valida: missing field `lon` at line 1 column 42"},
         {"voce senza attrs", 200, R"({"results":[{"id":1}]})", non_valida},
         {"lat come testo", 200, R"({"results":[{"attrs":{"label":"A","lat":"46","lon":2}}]})", non_valida},
         {"label numero", 200, R"({"results":[{"attrs":{"label":1,"lat":1,"lon":2}}]})", non_valida},
         {"una voce cattiva fra buone", 200,
          R"({"results":[)" + buona + R"(,{"attrs":{"lat":1,"lon":2}},)" + buona + "]}", non_valida},
-        {"array troppo corto", 200, R"({"results":[{"attrs":["A",1]}]})", non_valida},
+        {"array troppo corto", 200, R"({"results":[{"attrs":["A",1]}]})", non_valida,
+         "Risposta non valida: invalid length 2, expected struct Attrs with 3 elements at line 1 column 28"},
         {"array troppo lungo", 200, R"({"results":[{"attrs":["A",1,2,3]}]})", non_valida},
         {"results ripetuto", 200, R"({"results":[],"results":[]})", non_valida},
         {"chiave sconosciuta ripetuta", 200, R"({"x":1,"results":[],"x":2})", non_valida},
         {"chiave ripetuta in un valore saltato", 200,
-         R"({"results":[{"attrs":{"label":"A","lat":1,"lon":2,"detail":{"k":1,"k":2}}}]})", non_valida},
+         R"({"results":[{"attrs":{"label":"A","lat":1,"lon":2,"detail":{"k":1,"k":2}}}]})", non_valida,
+         "Risposta non valida: duplicate key `k` at line 1 column 67"},
         {"lat ripetuta", 200, R"({"results":[{"attrs":{"label":"A","lat":1,"lat":3,"lon":2}}]})", non_valida},
         {"testo dopo il valore", 200, VUOTA + " x", non_valida},
         {"due valori", 200, VUOTA + VUOTA, non_valida},
@@ -226,7 +229,7 @@ TEST(RicercaRisposte, ErroriConIlLoroPrefisso) {
         SCOPED_TRACE(c.nome);
         server.rispondi(c.stato, c.corpo);
         const auto esito = cerca("Paese", verso(server.base()));
-        ASSERT_FALSE(esito.riuscito()) << descrivi(esito);
+        ASSERT_FALSE(esito.ok()) << descrivi(esito);
         EXPECT_TRUE(esito.errore().starts_with(c.prefisso)) << esito.errore();
         EXPECT_GT(esito.errore().size(), c.prefisso.size()) << esito.errore();
         if (!c.testo_intero.empty()) {
@@ -255,10 +258,10 @@ TEST(RicercaRisposte, CorpoFinoAlLimite) {
         server.rispondi(200, corpo, c.tipo);
         const auto esito = cerca("Paese", verso(server.base()));
         if (c.ok) {
-            ASSERT_TRUE(esito.riuscito()) << esito.errore();
-            EXPECT_TRUE(esito.risultati().empty());
+            ASSERT_TRUE(esito.ok()) << esito.errore();
+            EXPECT_TRUE(esito.valore().empty());
         } else {
-            ASSERT_FALSE(esito.riuscito());
+            ASSERT_FALSE(esito.ok());
             EXPECT_EQ(esito.errore(), "Risposta non valida: risposta oltre il limite di 10485760 byte");
         }
     }
@@ -267,7 +270,7 @@ TEST(RicercaRisposte, CorpoFinoAlLimite) {
 TEST(RicercaTrasporto, NessunServerInAscolto) {
     prova::PortaChiusa porta;
     const auto esito = cerca("Paese", verso(porta.base()));
-    ASSERT_FALSE(esito.riuscito());
+    ASSERT_FALSE(esito.ok());
     EXPECT_TRUE(esito.errore().starts_with("Ricerca non riuscita: ")) << esito.errore();
 }
 
@@ -277,7 +280,7 @@ TEST(RicercaTrasporto, ServerBloccatoFinoAlLimiteDiTempo) {
     ServerProva server;
     server.gestisci([&](const httplib::Request&, httplib::Response&) { server.attendi_chiusura(); });
     const auto esito = cerca("Paese", verso(server.base()));
-    ASSERT_FALSE(esito.riuscito());
+    ASSERT_FALSE(esito.ok());
     EXPECT_TRUE(esito.errore().starts_with("Ricerca non riuscita: ")) << esito.errore();
     EXPECT_NE(esito.errore().find("timed out"), std::string::npos) << esito.errore();
 }
@@ -291,7 +294,7 @@ TEST(RicercaTrasporto, CorpoInterrotto) {
         });
     });
     const auto esito = cerca("Paese", verso(server.base()));
-    ASSERT_FALSE(esito.riuscito());
+    ASSERT_FALSE(esito.ok());
     EXPECT_TRUE(esito.errore().starts_with("Risposta non valida: ")) << esito.errore();
 }
 
@@ -303,11 +306,11 @@ TEST(RicercaTrasporto, HttpsVerificato) {
     auto fidata = verso(server.base());
     fidata.file_ca = certificati.ca();
     const auto esito = cerca("Paese", fidata);
-    ASSERT_TRUE(esito.riuscito()) << esito.errore();
-    EXPECT_EQ(esito.risultati(), (std::vector<RisultatoRicerca>{{"Sicuro", 46.0, 9.0}}));
+    ASSERT_TRUE(esito.ok()) << esito.errore();
+    EXPECT_EQ(esito.valore(), (std::vector<RisultatoRicerca>{{"Sicuro", 46.0, 9.0}}));
 
     const auto rifiutata = cerca("Paese", verso(server.base()));
-    ASSERT_FALSE(rifiutata.riuscito());
+    ASSERT_FALSE(rifiutata.ok());
     EXPECT_TRUE(rifiutata.errore().starts_with("Ricerca non riuscita: ")) << rifiutata.errore();
     EXPECT_EQ(server.numero_richieste(), 1u);
 }

@@ -86,11 +86,11 @@ void ricevi_esito_ricerca(App& app) {
     const std::optional<std::uint64_t> generazione = app.rx_ricerca->generazione_form;
     app.rx_ricerca.reset();
 
-    if (!esito->riuscito()) {
+    if (!*esito) {
         app.imposta_avviso(esito->errore());
         return;
     }
-    auto& luoghi = std::get<0>(esito->dato);
+    auto& luoghi = esito->valore();
     if (dal_form)
         esito_per_editor(app, luoghi, generazione);
     else
