@@ -37,7 +37,7 @@
 #include <imgui_internal.h>
 #include <stb/stb_image_write.h>
 
-#include "app/interfaccia/fotogramma.hpp"
+#include "app/interfaccia/finestra_programma.hpp"
 #include "ui/glifi.hpp"
 #include "app/interfaccia/runner.hpp"
 #include "ui/testo_ui.hpp"

@@ -1,4 +1,8 @@
-#include "app/interfaccia/fotogramma.hpp"
+// The program window: its options and icon, the state built with fonts and
+// style, and the frame that places the three panels and the windows around
+// the bodies of pannelli.hpp and finestre_avviso.hpp.
+
+#include "app/interfaccia/finestra_programma.hpp"
 
 #include <algorithm>
 #include <cfloat>
