@@ -47,6 +47,12 @@ inline constexpr float ALTEZZA_WIDGET = 26.0f;
 inline constexpr float MARGINE_FINESTRA = 18.0f;
 inline constexpr float MARGINE_POPUP = 8.0f;
 
+// The shadow of windows, pop-ups, menus and tooltips: 6 points down, blurred
+// over 24, black at alpha 28 of 255 where it is darkest (cornici.hpp).
+inline constexpr float OMBRA_SCARTO = 6.0f;
+inline constexpr float OMBRA_SFOCATURA = 24.0f;
+inline constexpr std::uint8_t OMBRA_ALFA = 28;
+
 // The light visuals and the spacings, sizes scaled by `scala` (the window's
 // content scale; 1 on an ordinary screen).
 void imposta_tema_chiaro(ImGuiStyle& stile, float scala = 1.0f);

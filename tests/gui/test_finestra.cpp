@@ -469,6 +469,10 @@ TEST_F(Finestra, AvvisoSulFondaleSiChiudeSoloConOk) {
     EXPECT_GE(dialogo.larghezza(), static_cast<int>(460 * scala_));
     const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, dialogo, scala_);
     ASSERT_EQ(pulsanti.size(), 1u) << "only \"OK\"";
+    // Its shadow falls below it, over the backdrop (the dialog's border is
+    // the row below its white).
+    const int sotto = dialogo.y1 + 1 + static_cast<int>(4 * scala_);
+    EXPECT_LT(s.pixel(static_cast<int>(dialogo.centro().x), sotto).r, attenuato(FONDO_MAPPA).r - 5);
 
     // Neither Escape nor a click on the backdrop closes it; the Escape press
     // still reaches the frame, which leaves the placement mode.
