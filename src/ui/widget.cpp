@@ -328,4 +328,11 @@ void spazio(float punti) {
         std::max(finestra->DC.CursorMaxPos.y, finestra->DC.CursorPos.y - ImGui::GetStyle().ItemSpacing.y);
 }
 
+void larghezza_minima(float punti) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return;
+    finestra->DC.CursorMaxPos.x =
+        std::max(finestra->DC.CursorMaxPos.x, finestra->DC.CursorPos.x + punti * scala_testo());
+}
+
 }  // namespace carvesta::ui

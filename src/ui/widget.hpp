@@ -113,4 +113,8 @@ void suggerimento(std::string_view testo);
 // spacing between items.
 void spazio(float punti);
 
+// Makes the current window's content at least `punti` points wide from the
+// current position; a window as wide as its content grows to it.
+void larghezza_minima(float punti);
+
 }  // namespace carvesta::ui

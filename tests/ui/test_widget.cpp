@@ -2,6 +2,7 @@
 // simulated pointer, text fields that keep what they hold.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,39 @@ TEST_F(Widget, EtichettaAndaACapoAllaLarghezzaData) {
     EXPECT_LE(a_capo.dimensione().x, 200.0f);
     EXPECT_GT(a_capo.dimensione().y, intera.dimensione().y);
 }
+
+struct CasoLarghezzaMinima {
+    const char* nome;
+    float punti;
+    const char* testo;
+    bool vince_il_testo;
+};
+
+class LarghezzaMinima : public ImGuiDiProva, public ::testing::WithParamInterface<CasoLarghezzaMinima> {};
+
+TEST_P(LarghezzaMinima, LaFinestraAlContenutoCresceFinoALei) {
+    const CasoLarghezzaMinima& c = GetParam();
+    Risposta testo;
+    fotogrammi(3, [&] {
+        ImGui::SetNextWindowPos(ImVec2(50.0f, 50.0f));
+        ImGui::Begin("##al_contenuto", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoDecoration);
+        larghezza_minima(c.punti);
+        testo = etichetta(c.testo, SENZA_A_CAPO);
+        ImGui::End();
+    });
+    ImGuiWindow* f = finestra("##al_contenuto");
+    ASSERT_NE(f, nullptr);
+    const float margini = 2.0f * ImGui::GetStyle().WindowPadding.x;
+    const float attesa = c.vince_il_testo ? testo.dimensione().x : c.punti;
+    EXPECT_FLOAT_EQ(f->Size.x, std::floor(attesa + margini));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, LarghezzaMinima,
+    ::testing::Values(CasoLarghezzaMinima{"TestoBreve", 460.0f, "OK", false},
+                      CasoLarghezzaMinima{"TestoPiuLargo", 20.0f, "Salvataggio fallito: disco pieno.", true},
+                      CasoLarghezzaMinima{"Zero", 0.0f, "OK", true}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // --- Clicks ------------------------------------------------------------------
 
