@@ -1,3 +1,5 @@
+// Labels, buttons, text fields and tooltips drawn with the text layer.
+
 #include "ui/widget.hpp"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "model/testo.hpp"
 #include "ui/glifi.hpp"
 
 namespace carvesta::ui {
@@ -71,7 +74,7 @@ void prendi_caratteri_digitati(DatiCampo& dati) {
     for (ImWchar c : coda) serve = serve || in_uso_privato(c);
     if (!serve) return;
     for (ImWchar c : coda)
-        if (c >= 0x20 && c != 0x7F) codifica_utf8(static_cast<char32_t>(c), dati.da_inserire);
+        if (c >= 0x20 && c != 0x7F) aggiungi_utf8(dati.da_inserire, static_cast<char32_t>(c));
     coda.resize(0);
 }
 

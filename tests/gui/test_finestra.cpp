@@ -46,6 +46,7 @@
 #include "model/cartelle.hpp"
 #include "model/impostazioni.hpp"
 #include "model/percorsi.hpp"
+#include "model/testo.hpp"
 
 namespace carvesta::interfaccia {
 namespace {
@@ -532,7 +533,7 @@ TEST_F(Finestra, CaratteriDisegnatiComeGlifi) {
         ASSERT_NE(c.font, nullptr);
         const std::string testo = CARATTERI_DI_PROVA;
         for (std::size_t pos = 0; pos < testo.size();) {
-            const char32_t cp = ui::decodifica_utf8(testo, pos);
+            const char32_t cp = decodifica_utf8(testo, pos);
             if (cp == U'\n' || cp == U' ') continue;
             const ImWchar codice = ui::a_schermo(cp);
             EXPECT_NE(codice, 0xFFFD) << "U+" << std::hex << static_cast<unsigned>(cp);
