@@ -1,5 +1,5 @@
-// Panels, the program's windows and the shadow they share with modal
-// dialogs, tooltips and drop-down lists.
+// Panels, the program's windows, tooltips and the shadow they share with
+// modal dialogs and drop-down lists.
 
 #include "ui/cornici.hpp"
 
@@ -117,5 +117,15 @@ Finestra::Finestra(const char* id, bool* aperta, const OpzioniFinestra& o) {
 }
 
 Finestra::~Finestra() { ImGui::End(); }
+
+Suggerimento::Suggerimento() {
+    const float margine = stile::MARGINE_POPUP * scala_testo();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margine, margine));
+    ImGui::BeginTooltip();
+    ImGui::PopStyleVar();
+    ombra_finestra();
+}
+
+Suggerimento::~Suggerimento() { ImGui::EndTooltip(); }
 
 }  // namespace carvesta::ui

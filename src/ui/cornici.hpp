@@ -1,7 +1,8 @@
 #pragma once
 // The frames bodies are laid out in: panels that tile the program window,
-// the program's windows with their title and shadow, and that one shadow,
-// which the modal dialogs (modali.hpp), tooltips and drop-down lists share.
+// the program's windows with their title and shadow, tooltips, and that one
+// shadow, which the modal dialogs (modali.hpp) and the combo boxes' lists
+// (widget.hpp) share.
 //
 // A frame is a scoped object: the constructor begins the ImGui window with
 // its place, size, flags and style, the destructor ends it. Every frame,
@@ -85,6 +86,16 @@ public:
 
 private:
     bool visibile_ = false;
+};
+
+// A tooltip by the pointer, with the pop-up margin and the windows' shadow;
+// the body goes inside. Make one only while what it explains is hovered.
+class Suggerimento {
+public:
+    Suggerimento();
+    ~Suggerimento();
+    Suggerimento(const Suggerimento&) = delete;
+    Suggerimento& operator=(const Suggerimento&) = delete;
 };
 
 }  // namespace carvesta::ui
