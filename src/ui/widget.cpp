@@ -1,4 +1,5 @@
-// Labels, buttons, text fields and tooltips drawn with the text layer.
+// Labels, buttons, check boxes, radio buttons, combo boxes, text fields and
+// tooltips drawn with the text layer.
 
 #include "ui/widget.hpp"
 
