@@ -251,33 +251,9 @@ unsigned Lettore::esadecimale4() {
 }
 
 void Lettore::sequenza_utf8() {
-    const auto byte = [&](std::size_t i) -> unsigned {
-        return i < testo_.size() ? static_cast<unsigned char>(testo_[i]) : 0u;
-    };
-    const unsigned b0 = byte(pos_);
-    std::size_t lunghezza;
-    unsigned minimo_b1 = 0x80;
-    unsigned massimo_b1 = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        lunghezza = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        lunghezza = 3;
-        if (b0 == 0xE0) minimo_b1 = 0xA0;       // overlong
-        else if (b0 == 0xED) massimo_b1 = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        lunghezza = 4;
-        if (b0 == 0xF0) minimo_b1 = 0x90;        // overlong
-        else if (b0 == 0xF4) massimo_b1 = 0x8F;  // above U+10FFFF
-    } else {
-        errore_a(pos_, "invalid unicode code point");
-    }
-    const unsigned b1 = byte(pos_ + 1);
-    if (b1 < minimo_b1 || b1 > massimo_b1) errore_a(pos_, "invalid unicode code point");
-    for (std::size_t i = 2; i < lunghezza; ++i) {
-        const unsigned b = byte(pos_ + i);
-        if (b < 0x80 || b > 0xBF) errore_a(pos_, "invalid unicode code point");
-    }
-    pos_ += lunghezza;
+    const CarattereUtf8 c = leggi_utf8(testo_, pos_);
+    if (!c.valido) errore_a(pos_, "invalid unicode code point");
+    pos_ += c.lunghezza;
 }
 
 std::string_view Lettore::stringa_grezza() {

@@ -1,4 +1,4 @@
-// Unicode trimming, splitting, lower-casing and UTF-8 repair.
+// Unicode trimming, splitting, lower-casing, UTF-8 repair, decoding and encoding.
 
 #include "model/testo.hpp"
 
@@ -123,6 +123,57 @@ void aggiungi_utf8(std::string& uscita, char32_t c) {
         uscita.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         uscita.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
+}
+
+CarattereUtf8 leggi_utf8(std::string_view testo, std::size_t pos) {
+    const auto byte = [&](std::size_t i) -> unsigned {
+        return i < testo.size() ? static_cast<unsigned char>(testo[i]) : 0u;
+    };
+    const unsigned primo = byte(pos);
+    if (pos < testo.size() && primo < 0x80) return {primo, 1, true};
+    // The length, the bits the first byte carries, and the range of the
+    // second byte that rules out over-long forms, surrogates and values
+    // above U+10FFFF.
+    std::size_t lunghezza;
+    char32_t codice;
+    unsigned minimo = 0x80, massimo = 0xBF;
+    if (primo >= 0xC2 && primo <= 0xDF) {
+        lunghezza = 2;
+        codice = primo & 0x1F;
+    } else if (primo >= 0xE0 && primo <= 0xEF) {
+        lunghezza = 3;
+        codice = primo & 0x0F;
+        if (primo == 0xE0) minimo = 0xA0;
+        else if (primo == 0xED) massimo = 0x9F;
+    } else if (primo >= 0xF0 && primo <= 0xF4) {
+        lunghezza = 4;
+        codice = primo & 0x07;
+        if (primo == 0xF0) minimo = 0x90;
+        else if (primo == 0xF4) massimo = 0x8F;
+    } else {
+        return {};
+    }
+    const unsigned secondo = byte(pos + 1);
+    if (secondo < minimo || secondo > massimo) return {};
+    for (std::size_t i = 1; i < lunghezza; ++i) {
+        const unsigned seguito = byte(pos + i);
+        if (seguito < 0x80 || seguito > 0xBF) return {};
+        codice = (codice << 6) | (seguito & 0x3F);
+    }
+    return {codice, lunghezza, true};
+}
+
+char32_t decodifica_utf8(std::string_view testo, std::size_t& pos) {
+    if (pos >= testo.size()) return 0xFFFD;
+    const CarattereUtf8 c = leggi_utf8(testo, pos);
+    pos += c.lunghezza;
+    return c.codice;
+}
+
+std::size_t conta_caratteri(std::string_view testo) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < testo.size(); ++n) pos += leggi_utf8(testo, pos).lunghezza;
+    return n;
 }
 
 }  // namespace carvesta

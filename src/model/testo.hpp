@@ -1,7 +1,9 @@
 #pragma once
 // Text helpers shared by every subsystem: Unicode trimming, splitting at
-// white space and lower-casing.
+// white space and lower-casing, and the one UTF-8 decoder and encoder of the
+// program (the JSON reader, the UI's text layer and its text fields use them).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +31,24 @@ std::string utf8_valido(std::string_view testo);
 // Appends the code point as UTF-8; a surrogate or a value above U+10FFFF
 // is appended as U+FFFD.
 void aggiungi_utf8(std::string& uscita, char32_t c);
+
+// One code point read from UTF-8.
+struct CarattereUtf8 {
+    char32_t codice = 0xFFFD;   // U+FFFD when not valid
+    std::size_t lunghezza = 1;  // bytes it takes; 1 when not valid
+    bool valido = false;
+};
+// Reads the code point that starts at byte `pos` (below the text's size).
+// Only well-formed UTF-8 is valid: a stray continuation byte, a sequence
+// cut short, an over-long form, a surrogate or a value above U+10FFFF is
+// not, and takes one byte, so a reader that goes on resumes at the next.
+CarattereUtf8 leggi_utf8(std::string_view testo, std::size_t pos);
+
+// The code point at `pos`, moving `pos` past it: U+FFFD and one byte for
+// what is not valid, U+FFFD without moving at or past the end.
+char32_t decodifica_utf8(std::string_view testo, std::size_t& pos);
+
+// The number of code points of a text, each invalid byte counting as one.
+std::size_t conta_caratteri(std::string_view testo);
 
 }  // namespace carvesta

@@ -1,3 +1,5 @@
+// Stand-ins for characters above U+FFFF and the atlas character set.
+
 #include "ui/glifi.hpp"
 
 #include <bitset>
@@ -122,7 +124,7 @@ char32_t da_schermo(ImWchar c) {
 std::string a_schermo(std::string_view testo) {
     std::string uscita;
     uscita.reserve(testo.size());
-    for (std::size_t pos = 0; pos < testo.size();) codifica_utf8(a_schermo(decodifica_utf8(testo, pos)), uscita);
+    for (std::size_t pos = 0; pos < testo.size();) aggiungi_utf8(uscita, a_schermo(decodifica_utf8(testo, pos)));
     return uscita;
 }
 
@@ -132,7 +134,7 @@ std::string da_schermo(std::string_view testo) {
     for (std::size_t pos = 0; pos < testo.size();) {
         const char32_t c = decodifica_utf8(testo, pos);
         // Only a character ImGui can hold can be a stand-in.
-        codifica_utf8(c <= 0xFFFF ? da_schermo(static_cast<ImWchar>(c)) : c, uscita);
+        aggiungi_utf8(uscita, c <= 0xFFFF ? da_schermo(static_cast<ImWchar>(c)) : c);
     }
     return uscita;
 }
@@ -173,63 +175,5 @@ const std::vector<ImWchar>& intervalli_atlante() {
 }
 
 std::uint64_t generazione() { return stato().generazione; }
-
-char32_t decodifica_utf8(std::string_view testo, std::size_t& pos) {
-    if (pos >= testo.size()) return SOSTITUZIONE;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(testo[i]); };
-    const unsigned char primo = byte(pos);
-    if (primo < 0x80) {
-        ++pos;
-        return primo;
-    }
-    // The length of the sequence, the bits of its first byte and the least
-    // value a sequence of that length may carry.
-    std::size_t lunghezza = 0;
-    char32_t c = 0;
-    char32_t minimo = 0;
-    if ((primo & 0xE0) == 0xC0) {
-        lunghezza = 2;
-        c = primo & 0x1F;
-        minimo = 0x80;
-    } else if ((primo & 0xF0) == 0xE0) {
-        lunghezza = 3;
-        c = primo & 0x0F;
-        minimo = 0x800;
-    } else if ((primo & 0xF8) == 0xF0) {
-        lunghezza = 4;
-        c = primo & 0x07;
-        minimo = 0x10000;
-    } else {
-        ++pos;
-        return SOSTITUZIONE;
-    }
-    if (pos + lunghezza > testo.size()) {
-        ++pos;
-        return SOSTITUZIONE;
-    }
-    for (std::size_t i = 1; i < lunghezza; ++i) {
-        const unsigned char seguito = byte(pos + i);
-        if ((seguito & 0xC0) != 0x80) {
-            ++pos;
-            return SOSTITUZIONE;
-        }
-        c = (c << 6) | (seguito & 0x3F);
-    }
-    // Over-long forms, surrogates and values beyond Unicode are not UTF-8.
-    if (c < minimo || c > MASSIMO_UNICODE || surrogato(c)) {
-        ++pos;
-        return SOSTITUZIONE;
-    }
-    pos += lunghezza;
-    return c;
-}
-
-void codifica_utf8(char32_t c, std::string& uscita) { aggiungi_utf8(uscita, c); }
-
-std::size_t conta_caratteri(std::string_view testo) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < testo.size(); ++n) decodifica_utf8(testo, pos);
-    return n;
-}
 
 }  // namespace carvesta::ui

@@ -18,7 +18,8 @@
 // the text layer then rebuilds the atlas before the next frame
 // (`prepara_caratteri`, testo_ui.hpp).
 //
-// Main thread only, like ImGui.
+// Main thread only, like ImGui. UTF-8 is read and written with the
+// helpers of model/testo.hpp.
 
 #include <cstdint>
 #include <string>
@@ -81,13 +82,5 @@ const std::vector<Sostituto>& sostituti();
 const std::vector<ImWchar>& intervalli_atlante();
 // Raised each time a stand-in or a character of the atlas is added.
 std::uint64_t generazione();
-
-// UTF-8 helpers of the text layer.
-// Decodes the code point at `pos` and moves `pos` past it; an invalid byte
-// gives U+FFFD and moves one byte.
-char32_t decodifica_utf8(std::string_view testo, std::size_t& pos);
-void codifica_utf8(char32_t c, std::string& uscita);
-// The number of code points of a text.
-std::size_t conta_caratteri(std::string_view testo);
 
 }  // namespace carvesta::ui

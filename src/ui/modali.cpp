@@ -1,11 +1,13 @@
+// Modal dialogs: the backdrop that takes the pointer and the dialog above it.
+
 #include "ui/modali.hpp"
 
-#include <cmath>
 #include <string>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/cornici.hpp"
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
 
@@ -22,26 +24,6 @@ constexpr ImGuiWindowFlags DIALOGO = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFl
                                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize |
                                      ImGuiWindowFlags_NoScrollbar;
-
-// The dialog's shadow: 6 points down, blurred over 24, black at alpha 28
-// where it is darkest; the blur is drawn as layers growing outwards.
-constexpr float OMBRA_SCARTO = 6.0f;
-constexpr float OMBRA_SFOCATURA = 24.0f;
-constexpr float OMBRA_ALFA = 28.0f;
-constexpr int OMBRA_STRATI = 8;
-
-void ombra(ImDrawList* pittore, ImVec2 min, ImVec2 max, float scala) {
-    const float scarto = OMBRA_SCARTO * scala;
-    const float sfocatura = OMBRA_SFOCATURA * scala;
-    const int alfa = static_cast<int>(std::lround(OMBRA_ALFA / OMBRA_STRATI));
-    pittore->PushClipRectFullScreen();
-    for (int i = 0; i < OMBRA_STRATI; ++i) {
-        const float e = sfocatura * 0.5f * (1.0f - static_cast<float>(i) / OMBRA_STRATI);
-        pittore->AddRectFilled(ImVec2(min.x - e, min.y + scarto - e), ImVec2(max.x + e, max.y + scarto + e),
-                               IM_COL32(0, 0, 0, alfa), e);
-    }
-    pittore->PopClipRect();
-}
 
 }  // namespace
 
@@ -66,9 +48,8 @@ void inizia_modale(const char* id) {
     ImGui::PopStyleVar(4);
     ImGuiWindow* fondale = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(fondale);
-    ImDrawList* pittore_fondale = fondale->DrawList;
-    pittore_fondale->AddRectFilled(vp->Pos, ImVec2(vp->Pos.x + vp->Size.x, vp->Pos.y + vp->Size.y),
-                                   stile::FONDALE_MODALE);
+    fondale->DrawList->AddRectFilled(vp->Pos, ImVec2(vp->Pos.x + vp->Size.x, vp->Pos.y + vp->Size.y),
+                                     stile::FONDALE_MODALE);
     ImGui::End();
 
     // The dialog, centred, above its backdrop. It takes the keyboard when it
@@ -85,10 +66,7 @@ void inizia_modale(const char* id) {
     ImGuiWindow* dialogo = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(dialogo);
     if (g.NavWindow == fondale) ImGui::FocusWindow(dialogo);
-    // While it measures itself on its first frame the dialog stays hidden.
-    if (!dialogo->Hidden)
-        ombra(pittore_fondale, dialogo->Pos, ImVec2(dialogo->Pos.x + dialogo->Size.x, dialogo->Pos.y + dialogo->Size.y),
-              scala);
+    ombra_finestra();
 }
 
 void fine_modale() { ImGui::End(); }

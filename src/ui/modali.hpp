@@ -1,7 +1,7 @@
 #pragma once
 // Modal dialogs: a black backdrop at alpha 100 over the whole window, which
 // takes the pointer from everything under it, and the dialog centred on
-// top. A modal shown later in the frame stands above one shown earlier, so
+// top with the pop-up margin and the windows' shadow (cornici.hpp). A modal shown later in the frame stands above one shown earlier, so
 // any number of them can be open together (the delete confirmation, the
 // notice and the update dialog); each stays until its caller stops showing
 // it: neither Escape nor a click on the backdrop closes one.

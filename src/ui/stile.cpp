@@ -1,3 +1,5 @@
+// The light look installed into ImGui's style.
+
 #include "ui/stile.hpp"
 
 #include <algorithm>

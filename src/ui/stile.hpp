@@ -25,7 +25,11 @@ inline constexpr ImU32 ROSSO = rgb(207, 46, 46);
 inline constexpr ImU32 ARANCIO = rgb(200, 120, 0);
 inline constexpr ImU32 RIEMPIMENTO_INATTIVO = rgb(238, 238, 238);
 inline constexpr ImU32 RIEMPIMENTO_SOPRA = rgb(245, 245, 245);
+// The selection: the fill of selected items, and the stroke that outlines
+// the focused text field.
 inline constexpr ImU32 SELEZIONE = rgb(250, 228, 228);
+inline constexpr ImU32 TRATTO_SELEZIONE = ROSSO;
+inline constexpr float SPESSORE_TRATTO_SELEZIONE = 1.0f;
 inline constexpr ImU32 SFONDO_TENUE = rgb(248, 248, 248);
 inline constexpr ImU32 SFONDO_CODICE = rgb(245, 245, 245);
 inline constexpr ImU32 SFONDO_MAPPA = rgb(238, 238, 236);
@@ -46,6 +50,14 @@ inline constexpr float PADDING_PULSANTE_Y = 5.0f;
 inline constexpr float ALTEZZA_WIDGET = 26.0f;
 inline constexpr float MARGINE_FINESTRA = 18.0f;
 inline constexpr float MARGINE_POPUP = 8.0f;
+// The box of check boxes and the circle of radio buttons.
+inline constexpr float LATO_CASELLA = 14.0f;
+
+// The shadow of windows, pop-ups, menus and tooltips: 6 points down, blurred
+// over 24, black at alpha 28 of 255 where it is darkest (cornici.hpp).
+inline constexpr float OMBRA_SCARTO = 6.0f;
+inline constexpr float OMBRA_SFOCATURA = 24.0f;
+inline constexpr std::uint8_t OMBRA_ALFA = 28;
 
 // The light visuals and the spacings, sizes scaled by `scala` (the window's
 // content scale; 1 on an ordinary screen).

@@ -1,3 +1,6 @@
+// The text layer: the font atlas at the program's sizes, layout glyph by
+// glyph with letter spacing, wrapping and truncation, and its drawing.
+
 #include "ui/testo_ui.hpp"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 // own atlas builder uses too.
 #include <stb/stb_truetype.h>
 
+#include "model/testo.hpp"
 #include "ui/glifi.hpp"
 #include "risorse_incorporate.hpp"
 

@@ -1,3 +1,6 @@
+// Labels, buttons, check boxes, radio buttons, combo boxes, text fields and
+// tooltips drawn with the text layer.
+
 #include "ui/widget.hpp"
 
 #include <algorithm>
@@ -9,6 +12,8 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "model/testo.hpp"
+#include "ui/cornici.hpp"
 #include "ui/glifi.hpp"
 
 namespace carvesta::ui {
@@ -50,6 +55,94 @@ ImGuiID id_riga_fissa(ImGuiWindow* finestra) {
     return n == 0 ? base : ImHashData(&n, sizeof n, base);
 }
 
+// The id of a widget named by its text; an empty text would hash to the
+// window's own id, so it takes `se_vuoto`.
+ImGuiID id_da_testo(ImGuiWindow* finestra, std::string_view testo, const char* se_vuoto) {
+    return testo.empty() ? finestra->GetID(se_vuoto) : finestra->GetID(testo.data(), testo.data() + testo.size());
+}
+
+TestoFormattato testo_pulsante(std::string_view testo) {
+    return testo_formattato(testo, stile::TESTO_PULSANTE, stile::NERO, false, 0.0f);
+}
+
+// Takes the room of an item `dim` pixels large at the cursor, whose text,
+// `altezza_testo` pixels tall, stands in its vertical middle (so the texts
+// of a row of items line up); its rectangle.
+ImRect occupa(ImGuiWindow* finestra, ImVec2 dim, float altezza_testo) {
+    const ImVec2 pos = finestra->DC.CursorPos;
+    ImGui::ItemSize(dim, (dim.y - altezza_testo) * 0.5f);
+    return ImRect(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
+}
+
+Risposta risposta_in(const ImRect& bb) {
+    Risposta r;
+    r.min = bb.Min;
+    r.max = bb.Max;
+    return r;
+}
+
+StatoWidget stato_di(bool aperto, bool premuto, bool sopra) {
+    if (aperto) return StatoWidget::Aperto;
+    if (premuto) return StatoWidget::Attivo;
+    if (sopra) return StatoWidget::Sopra;
+    return StatoWidget::Inattivo;
+}
+
+enum class Forma { Quadrata, Tonda };
+
+// A box or circle before a text, one item as tall as the standard widget
+// and clickable over its whole width: the looks by state on the box, the
+// check mark or the dot in the foreground colour while `segno` is set. With
+// `inverti` a click flips `segno` before it is drawn.
+Risposta casella(const TestoFormattato& testo, const char* id_vuoto, Forma forma, bool& segno, bool inverti) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return {};
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const float scala = scala_testo();
+    const ImGuiID id = id_da_testo(finestra, testo.testo, id_vuoto);
+    const float lato = stile::LATO_CASELLA * scala;
+    const bool con_testo = !testo.testo.empty();
+    const Disposizione d = disponi(testo);
+    const ImVec2 dim(lato + (con_testo ? s.ItemInnerSpacing.x + d.dimensione.x : 0.0f),
+                     std::max(stile::ALTEZZA_WIDGET * scala, d.dimensione.y));
+    const ImRect bb = occupa(finestra, dim, d.dimensione.y);
+    const ImVec2 pos = bb.Min;
+
+    Risposta r = risposta_in(bb);
+    if (!ImGui::ItemAdd(bb, id)) return r;
+    r.cliccato = ImGui::ButtonBehavior(bb, id, &r.sopra, &r.premuto);
+    if (r.cliccato && inverti) {
+        segno = !segno;
+        r.cambiato = true;
+        ImGui::MarkItemEdited(id);
+    }
+
+    const ColoriWidget colori = colori_widget(stato_di(false, r.premuto, r.sopra));
+    const float alto = std::floor(pos.y + (dim.y - lato) * 0.5f);
+    const ImRect scatola(ImVec2(pos.x, alto), ImVec2(pos.x + lato, alto + lato));
+    const float bordo = colori.spessore_bordo * scala;
+    ImDrawList* pittore = finestra->DrawList;
+    if (forma == Forma::Quadrata) {
+        pittore->AddRectFilled(scatola.Min, scatola.Max, colori.riempimento);
+        pittore->AddRect(scatola.Min, scatola.Max, colori.bordo, 0.0f, 0, bordo);
+        if (segno) {
+            const float margine = std::max(1.0f, std::floor(lato / 6.0f));
+            ImGui::RenderCheckMark(pittore, ImVec2(scatola.Min.x + margine, scatola.Min.y + margine), colori.testo,
+                                   lato - 2.0f * margine);
+        }
+    } else {
+        const ImVec2 centro = scatola.GetCenter();
+        const float raggio = lato * 0.5f;
+        pittore->AddCircleFilled(centro, raggio, colori.riempimento, 24);
+        pittore->AddCircle(centro, raggio - bordo * 0.5f, colori.bordo, 24, bordo);
+        if (segno) pittore->AddCircleFilled(centro, raggio - std::max(1.0f, std::floor(lato / 4.0f)), colori.testo, 24);
+    }
+    ImGui::RenderNavHighlight(bb, id);
+    if (con_testo)
+        disegna(pittore, ImVec2(scatola.Max.x + s.ItemInnerSpacing.x, pos.y + (dim.y - d.dimensione.y) * 0.5f), d);
+    return r;
+}
+
 // What a text field's callback needs: the characters typed this frame that
 // it inserts itself, the character limit and the length of the text before
 // this frame's edits.
@@ -71,7 +164,7 @@ void prendi_caratteri_digitati(DatiCampo& dati) {
     for (ImWchar c : coda) serve = serve || in_uso_privato(c);
     if (!serve) return;
     for (ImWchar c : coda)
-        if (c >= 0x20 && c != 0x7F) codifica_utf8(static_cast<char32_t>(c), dati.da_inserire);
+        if (c >= 0x20 && c != 0x7F) aggiungi_utf8(dati.da_inserire, static_cast<char32_t>(c));
     coda.resize(0);
 }
 
@@ -168,22 +261,15 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) 
     ImGuiWindow* finestra = ImGui::GetCurrentWindow();
     if (finestra->SkipItems) return {};
     const float scala = scala_testo();
-    // An empty text would hash to the window's own id.
-    const ImGuiID id = testo.testo.empty()
-                           ? finestra->GetID("##pulsante_vuoto")
-                           : finestra->GetID(testo.testo.data(), testo.testo.data() + testo.testo.size());
+    const ImGuiID id = id_da_testo(finestra, testo.testo, "##pulsante_vuoto");
 
     const Disposizione d = disponi(testo);
     const ImVec2 margine(stile::PADDING_PULSANTE_X * scala, stile::PADDING_PULSANTE_Y * scala);
     const ImVec2 dim(std::max(d.dimensione.x + 2.0f * margine.x, opzioni.larghezza_minima * scala),
                      std::max(d.dimensione.y + 2.0f * margine.y, stile::ALTEZZA_WIDGET * scala));
-    const ImVec2 pos = finestra->DC.CursorPos;
-    const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
-    ImGui::ItemSize(dim, (dim.y - d.dimensione.y) * 0.5f);
+    const ImRect bb = occupa(finestra, dim, d.dimensione.y);
 
-    Risposta r;
-    r.min = bb.Min;
-    r.max = bb.Max;
+    Risposta r = risposta_in(bb);
     if (!opzioni.abilitato) ImGui::BeginDisabled();
     const bool visibile = ImGui::ItemAdd(bb, id);
     if (visibile && opzioni.abilitato) {
@@ -196,13 +282,7 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) 
         }
     }
     if (visibile) {
-        StatoWidget stato = StatoWidget::Inattivo;
-        if (opzioni.aperto)
-            stato = StatoWidget::Aperto;
-        else if (r.premuto)
-            stato = StatoWidget::Attivo;
-        else if (r.sopra)
-            stato = StatoWidget::Sopra;
+        const StatoWidget stato = stato_di(opzioni.aperto, r.premuto, r.sopra);
         const ColoriWidget colori = colori_widget(stato);
         const bool cornice = opzioni.cornice || opzioni.riempimento || opzioni.bordo || stato != StatoWidget::Inattivo;
         const float alfa = opzioni.abilitato ? 1.0f : ImGui::GetStyle().DisabledAlpha;
@@ -223,7 +303,7 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) 
 }
 
 Risposta pulsante(std::string_view testo, const OpzioniPulsante& opzioni) {
-    return pulsante(testo_formattato(testo, stile::TESTO_PULSANTE, stile::NERO, false, 0.0f), opzioni);
+    return pulsante(testo_pulsante(testo), opzioni);
 }
 
 Risposta pulsante_primario(std::string_view testo) {
@@ -231,6 +311,82 @@ Risposta pulsante_primario(std::string_view testo) {
     opzioni.riempimento = stile::NERO;
     opzioni.bordo = stile::NERO;
     return pulsante(testo_formattato(testo, 11.5f, stile::BIANCO, true, 1.2f), opzioni);
+}
+
+Risposta casella_spunta(const TestoFormattato& testo, bool& valore) {
+    return casella(testo, "##casella_vuota", Forma::Quadrata, valore, true);
+}
+
+Risposta casella_spunta(std::string_view testo, bool& valore) { return casella_spunta(testo_pulsante(testo), valore); }
+
+Risposta pulsante_radio(const TestoFormattato& testo, bool scelto) {
+    return casella(testo, "##radio_vuoto", Forma::Tonda, scelto, false);
+}
+
+Risposta pulsante_radio(std::string_view testo, bool scelto) { return pulsante_radio(testo_pulsante(testo), scelto); }
+
+Combo::Combo(const char* id, const TestoFormattato& mostrato, const OpzioniCombo& opzioni) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return;
+    ImGuiContext& g = *GImGui;
+    const ImGuiStyle& s = g.Style;
+    const float scala = scala_testo();
+    const ImGuiID id_combo = finestra->GetID(id);
+    const ImGuiID id_lista = ImHashStr("##lista", 0, id_combo);
+
+    const float larghezza =
+        opzioni.larghezza > 0.0f ? opzioni.larghezza * scala : std::max(1.0f, ImGui::GetContentRegionAvail().x);
+    // The arrow stands in a square as tall as a frame at the right end.
+    const float freccia = ImGui::GetFrameHeight();
+    const Disposizione d = disponi_troncato(mostrato, std::max(1.0f, larghezza - s.FramePadding.x - freccia));
+    const ImVec2 dim(larghezza, std::max(stile::ALTEZZA_WIDGET * scala, d.dimensione.y + 2.0f * s.FramePadding.y));
+    const ImRect bb = occupa(finestra, dim, d.dimensione.y);
+    risposta_ = risposta_in(bb);
+    if (!ImGui::ItemAdd(bb, id_combo)) return;
+
+    risposta_.cliccato = ImGui::ButtonBehavior(bb, id_combo, &risposta_.sopra, &risposta_.premuto);
+    bool aperta = ImGui::IsPopupOpen(id_lista, ImGuiPopupFlags_None);
+    if ((risposta_.cliccato || g.NavActivateId == id_combo) && !aperta) {
+        ImGui::OpenPopupEx(id_lista, ImGuiPopupFlags_None);
+        aperta = true;
+    }
+
+    const StatoWidget stato = stato_di(aperta, risposta_.premuto, risposta_.sopra);
+    const ColoriWidget colori = colori_widget(stato);
+    ImDrawList* pittore = finestra->DrawList;
+    pittore->AddRectFilled(bb.Min, bb.Max, colori.riempimento);
+    pittore->AddRect(bb.Min, bb.Max, colori.bordo, 0.0f, 0, colori.spessore_bordo * scala);
+    ImGui::RenderNavHighlight(bb, id_combo);
+    // Pressed, the text turns white on the near-black fill, as on a button.
+    const ImU32 colore_testo = stato == StatoWidget::Attivo ? stile::BIANCO : mostrato.colore;
+    disegna(pittore, ImVec2(bb.Min.x + s.FramePadding.x, bb.Min.y + (dim.y - d.dimensione.y) * 0.5f), d, colore_testo);
+    ImGui::RenderArrow(pittore, ImVec2(bb.Max.x - freccia + s.FramePadding.y, bb.Min.y + (dim.y - g.FontSize) * 0.5f),
+                       colori.testo, ImGuiDir_Down, 1.0f);
+    if (!aperta) return;
+
+    // The list below the box, at least as wide, as tall as its entries
+    // (scrolling only where the window ends), with the pop-up margin: ImGui
+    // gives a combo's list the frame padding across and the window padding
+    // down, so both stand at the margin while it begins.
+    const float margine = stile::MARGINE_POPUP * scala;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::max(opzioni.larghezza_lista * scala, dim.x), 0.0f),
+                                        ImVec2(FLT_MAX, FLT_MAX));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(margine, s.FramePadding.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(s.WindowPadding.x, margine));
+    aperta_ = ImGui::BeginComboPopup(id_lista, bb, ImGuiComboFlags_None);
+    ImGui::PopStyleVar(2);
+    if (aperta_) ombra_finestra();
+}
+
+Combo::Combo(const char* id, std::string_view mostrato, const OpzioniCombo& opzioni)
+    : Combo(id, testo_pulsante(mostrato), opzioni) {}
+
+Combo::~Combo() {
+    if (aperta_) ImGui::EndCombo();
+}
+
+void Combo::chiudi() {
+    if (aperta_) ImGui::CloseCurrentPopup();
 }
 
 Risposta riga_fissa(float larghezza, const std::function<Risposta()>& widget) {
@@ -272,7 +428,8 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
     DatiCampo dati;
     dati.massimo = opzioni.massimo_caratteri;
     dati.prima = conta_caratteri(originale);
-    if (!opzioni.solo_lettura && ImGui::GetActiveID() == finestra->GetID(id)) prendi_caratteri_digitati(dati);
+    const bool attivo = ImGui::GetActiveID() == finestra->GetID(id);
+    if (!opzioni.solo_lettura && attivo) prendi_caratteri_digitati(dati);
 
     ImGuiInputTextFlags flag = ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_CallbackAlways |
                                ImGuiInputTextFlags_EnterReturnsTrue;
@@ -284,7 +441,11 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
         const ImGuiStyle& s = ImGui::GetStyle();
         const float altezza = opzioni.altezza > 0.0f ? opzioni.altezza * scala
                                                      : ImGui::GetTextLineHeight() * 4.0f + s.FramePadding.y * 2.0f;
+        // Its frame is a child window, drawn before the field learns of this
+        // frame's click: the outline follows the focus from the frame before.
+        if (attivo) ImGui::PushStyleColor(ImGuiCol_Border, stile::TRATTO_SELEZIONE);
         r.invio = ImGui::InputTextMultiline(id, &schermo, ImVec2(larghezza, altezza), flag, richiamo_campo, &dati);
+        if (attivo) ImGui::PopStyleColor();
         if (schermo.empty() && !opzioni.suggerimento.empty() && !ImGui::IsItemActive()) {
             const std::string suggerito = a_schermo(opzioni.suggerimento);
             const ImVec2 min = ImGui::GetItemRectMin();
@@ -299,6 +460,11 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
             const std::string suggerito = a_schermo(opzioni.suggerimento);
             r.invio = ImGui::InputTextWithHint(id, suggerito.c_str(), &schermo, flag, richiamo_campo, &dati);
         }
+        // The focused field is outlined in the selection stroke, over the
+        // frame's own border.
+        if (ImGui::IsItemActive())
+            finestra->DrawList->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), stile::TRATTO_SELEZIONE, 0.0f,
+                                        0, stile::SPESSORE_TRATTO_SELEZIONE * scala);
     }
     if (schermo != originale) {
         testo = da_schermo(schermo);
@@ -315,9 +481,8 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
 
 void suggerimento(std::string_view testo) {
     if (!ImGui::IsItemHovered()) return;
-    ImGui::BeginTooltip();
+    Suggerimento s;
     etichetta(testo, LARGHEZZA_SUGGERIMENTO * scala_testo());
-    ImGui::EndTooltip();
 }
 
 void spazio(float punti) {
@@ -326,6 +491,13 @@ void spazio(float punti) {
     finestra->DC.CursorPos.y += punti * scala_testo();
     finestra->DC.CursorMaxPos.y =
         std::max(finestra->DC.CursorMaxPos.y, finestra->DC.CursorPos.y - ImGui::GetStyle().ItemSpacing.y);
+}
+
+void larghezza_minima(float punti) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return;
+    finestra->DC.CursorMaxPos.x =
+        std::max(finestra->DC.CursorMaxPos.x, finestra->DC.CursorPos.x + punti * scala_testo());
 }
 
 }  // namespace carvesta::ui

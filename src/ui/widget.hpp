@@ -1,5 +1,6 @@
 #pragma once
-// Labels, buttons and text fields built on the text layer (testo_ui.hpp):
+// Labels, buttons, check boxes, radio buttons, combo boxes, text fields and
+// tooltips built on the text layer (testo_ui.hpp):
 // every text of the program goes through them, so sizes, colours, weight
 // and letter spacing are set in one place.
 //
@@ -90,6 +91,57 @@ Risposta pulsante(std::string_view testo, const OpzioniPulsante& opzioni = {});
 // The primary button: 11.5 bold white with spacing 1.2 on near-black.
 Risposta pulsante_primario(std::string_view testo);
 
+// A check box bound to `valore`, with its text after the box: a click
+// (pointer or keyboard) on either flips `valore` and reports `cliccato` and
+// `cambiato`. The box takes the looks by state (the fill, 238 at rest; the
+// border, near-black while hovered; the check mark in the foreground
+// colour); the text keeps its own colour.
+Risposta casella_spunta(const TestoFormattato& testo, bool& valore);
+// The same with a text in the button style.
+Risposta casella_spunta(std::string_view testo, bool& valore);
+
+// A radio button, drawn chosen when `scelto`, with its text after the
+// circle (none for an empty text); the caller changes the choice when it
+// reports `cliccato`. Looks as the check box.
+Risposta pulsante_radio(const TestoFormattato& testo, bool scelto);
+Risposta pulsante_radio(std::string_view testo, bool scelto);
+
+struct OpzioniCombo {
+    float larghezza = 0.0f;        // points; 0 = the width left in the line
+    float larghezza_lista = 0.0f;  // the list's least width, points; never below the box's
+};
+// A combo box: a frame showing `mostrato` (cut with "…" when too long) with
+// an arrow at its right end, and the list that a click on it opens below,
+// with the pop-up margin and the windows' shadow. The frame takes the looks
+// by state, the open one while its list shows. Every frame:
+//
+//   ui::Combo combo("sfondo", nome_sfondo, {210.0f});
+//   if (combo) {
+//       ... entries; on a choice: combo.chiudi();
+//   }
+//
+// The id is the combo box's within the current ImGui id scope; it shows no
+// label of its own.
+class Combo {
+public:
+    Combo(const char* id, const TestoFormattato& mostrato, const OpzioniCombo& opzioni = {});
+    Combo(const char* id, std::string_view mostrato, const OpzioniCombo& opzioni = {});
+    ~Combo();
+    Combo(const Combo&) = delete;
+    Combo& operator=(const Combo&) = delete;
+
+    // The list is open and its entries go here.
+    explicit operator bool() const { return aperta_; }
+    // The frame's own response (hover, clicks, rectangle).
+    const Risposta& risposta() const { return risposta_; }
+    // Closes the list after this frame; call it from inside the list.
+    void chiudi();
+
+private:
+    Risposta risposta_;
+    bool aperta_ = false;
+};
+
 // Adds `widget` in an area of exactly `larghezza` × 22 points (a text field
 // fills it) and returns the widget's response.
 Risposta riga_fissa(float larghezza, const std::function<Risposta()>& widget);
@@ -106,11 +158,16 @@ struct OpzioniCampo {
 // (symbols above U+FFFF included); changes are written at once.
 Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opzioni = {});
 
-// A tooltip with `testo` while the last item is hovered.
+// A tooltip with `testo` while the last item is hovered (a tooltip frame of
+// cornici.hpp: pop-up margin and shadow).
 void suggerimento(std::string_view testo);
 
 // An empty space of `punti` points below the last item, on top of the usual
 // spacing between items.
 void spazio(float punti);
+
+// Makes the current window's content at least `punti` points wide from the
+// current position; a window as wide as its content grows to it.
+void larghezza_minima(float punti);
 
 }  // namespace carvesta::ui

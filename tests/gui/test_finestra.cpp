@@ -2,7 +2,9 @@
 // empty settings folder, the three panels, the notice and the delete
 // confirmation over their backdrop, alone and together, closing only
 // through their own buttons, symbols drawn as glyphs, and the settings
-// written when the window is closed.
+// written when the window is closed; and the UI kit's check boxes, radio
+// buttons, combo boxes, focused text field and tooltip alone in a window,
+// each look by state in real pixels.
 //
 // Each scene is saved as a PNG beside this test's executable.
 
@@ -37,15 +39,19 @@
 #include <imgui_internal.h>
 #include <stb/stb_image_write.h>
 
-#include "app/interfaccia/fotogramma.hpp"
-#include "ui/glifi.hpp"
+#include "app/interfaccia/finestra_programma.hpp"
 #include "app/interfaccia/runner.hpp"
-#include "ui/testo_ui.hpp"
 #include "app/nucleo/avvio.hpp"
 #include "model/archivio.hpp"
 #include "model/cartelle.hpp"
 #include "model/impostazioni.hpp"
 #include "model/percorsi.hpp"
+#include "model/testo.hpp"
+#include "ui/cornici.hpp"
+#include "ui/glifi.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
+#include "ui/widget.hpp"
 
 namespace carvesta::interfaccia {
 namespace {
@@ -236,6 +242,23 @@ Window finestra_del_processo(Display* d, pid_t pid) {
     return None;
 }
 
+// A window with the UI kit's widgets alone.
+class AppVetrina final : public AppFinestra {
+public:
+    explicit AppVetrina(std::function<void()> corpo) : corpo_(std::move(corpo)) {}
+    void fotogramma(const InputFotogramma&) override {
+        ui::OpzioniPannello o;
+        o.dimensione = ImGui::GetMainViewport()->Size;
+        o.margine = ImVec2(40.0f, 40.0f);
+        ui::Pannello pannello("##vetrina", o);
+        corpo_();
+    }
+    void chiusura() override {}
+
+private:
+    std::function<void()> corpo_;
+};
+
 class Finestra : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -255,6 +278,7 @@ protected:
     }
 
     void TearDown() override {
+        vetrina_.reset();
         programma_.reset();
         runner_.reset();
         if (!radice_.empty()) fs::remove_all(radice_);
@@ -279,6 +303,23 @@ protected:
         ASSERT_TRUE(runner_->apri()) << "no window on " << std::getenv("DISPLAY");
         programma_ = crea_programma(*runner_);
         ASSERT_NE(programma_, nullptr);
+        in_prova_ = programma_.get();
+        ritocca_input();
+    }
+
+    // The UI kit alone in the window: `corpo` inside a white panel over the
+    // whole window, with the program's fonts and style.
+    void avvia_vetrina(std::function<void()> corpo) {
+        runner_ = std::make_unique<Runner>(opzioni_programma());
+        ASSERT_TRUE(runner_->apri()) << "no window on " << std::getenv("DISPLAY");
+        ui::prepara_caratteri(runner_->scala());
+        stile::imposta_tema_chiaro(ImGui::GetStyle(), runner_->scala());
+        vetrina_ = std::make_unique<AppVetrina>(std::move(corpo));
+        in_prova_ = vetrina_.get();
+        ritocca_input();
+    }
+
+    void ritocca_input() {
         runner_->imposta_ritocco_input([this](ImGuiIO& io) {
             if (puntatore_) io.MousePos = *puntatore_;
             io.MouseDown[0] = premuto_;
@@ -289,7 +330,7 @@ protected:
 
     App& app() { return programma_->app(); }
 
-    void fotogrammi(int quanti) { ASSERT_TRUE(runner_->esegui_fotogrammi(*programma_, quanti)); }
+    void fotogrammi(int quanti) { ASSERT_TRUE(runner_->esegui_fotogrammi(*in_prova_, quanti)); }
 
     // A primary click at `punto`, frame by frame as a hand would: move,
     // press, release.
@@ -315,7 +356,7 @@ protected:
     Schermata cattura(const std::string& nome) {
         fotogrammi(2);
         Schermata s;
-        const bool disegnato = runner_->esegui_fotogrammi(*programma_, 1, [&](Runner& r, int) {
+        const bool disegnato = runner_->esegui_fotogrammi(*in_prova_, 1, [&](Runner& r, int) {
             s.rgba = r.leggi_pixel(s.larghezza, s.altezza);
         });
         EXPECT_TRUE(disegnato);
@@ -332,6 +373,8 @@ protected:
     std::string file_archivio_;
     std::unique_ptr<Runner> runner_;
     std::unique_ptr<FinestraProgramma> programma_;
+    std::unique_ptr<AppVetrina> vetrina_;
+    AppFinestra* in_prova_ = nullptr;
     std::optional<ImVec2> puntatore_;
     bool premuto_ = false;
     float scala_ = 1.0f;
@@ -469,6 +512,10 @@ TEST_F(Finestra, AvvisoSulFondaleSiChiudeSoloConOk) {
     EXPECT_GE(dialogo.larghezza(), static_cast<int>(460 * scala_));
     const std::vector<Rettangolo> pulsanti = pulsanti_scuri(s, dialogo, scala_);
     ASSERT_EQ(pulsanti.size(), 1u) << "only \"OK\"";
+    // Its shadow falls below it, over the backdrop (the dialog's border is
+    // the row below its white).
+    const int sotto = dialogo.y1 + 1 + static_cast<int>(4 * scala_);
+    EXPECT_LT(s.pixel(static_cast<int>(dialogo.centro().x), sotto).r, attenuato(FONDO_MAPPA).r - 5);
 
     // Neither Escape nor a click on the backdrop closes it; the Escape press
     // still reaches the frame, which leaves the placement mode.
@@ -528,7 +575,7 @@ TEST_F(Finestra, CaratteriDisegnatiComeGlifi) {
         ASSERT_NE(c.font, nullptr);
         const std::string testo = CARATTERI_DI_PROVA;
         for (std::size_t pos = 0; pos < testo.size();) {
-            const char32_t cp = ui::decodifica_utf8(testo, pos);
+            const char32_t cp = decodifica_utf8(testo, pos);
             if (cp == U'\n' || cp == U' ') continue;
             const ImWchar codice = ui::a_schermo(cp);
             EXPECT_NE(codice, 0xFFFD) << "U+" << std::hex << static_cast<unsigned>(cp);
@@ -657,6 +704,194 @@ TEST_F(Finestra, EditorLargo460ConIlSuoTitolo) {
     EXPECT_LT(ombra.r, FONDO_MAPPA.r - 5);
     EXPECT_TRUE(colore_vicino(s.pixel(x, static_cast<int>(editor->Pos.y + editor->Size.y - 4.0f * scala_)), BIANCO, 0));
     EXPECT_TRUE(colore_vicino(s.pixel(x, sotto + static_cast<int>(30 * scala_)), FONDO_MAPPA, 0));
+}
+
+// --- The UI kit's looks in real pixels ----------------------------------------
+
+constexpr Colore NERO{5, 5, 5};
+constexpr Colore RIEMPIMENTO_INATTIVO{238, 238, 238};
+constexpr Colore RIEMPIMENTO_SOPRA{245, 245, 245};
+constexpr Colore ROSSO_SELEZIONE{207, 46, 46};
+
+// The widgets the next panels show, one of each, and where they went.
+struct PezziVetrina {
+    bool spunta_vuota = false;
+    bool spunta_piena = true;
+    std::string campo = "Lugano";
+    ui::Risposta casella, casella_piena, radio, radio_testo, combo, campo_r, pulsante;
+    bool combo_aperta = false;
+    Rettangolo lista;
+
+    void scena() {
+        casella = ui::casella_spunta("Etichette", spunta_vuota);
+        ImGui::SameLine();
+        casella_piena = ui::casella_spunta("Controlla le nuove versioni all'avvio", spunta_piena);
+        radio = ui::pulsante_radio("", true);
+        ImGui::SameLine();
+        radio_testo = ui::pulsante_radio("Usa questo archivio", false);
+        {
+            ui::Combo c("sfondo", "Carta nazionale (colori)", {210.0f});
+            combo = c.risposta();
+            combo_aperta = static_cast<bool>(c);
+            if (c) {
+                ui::OpzioniPulsante voce;
+                voce.cornice = false;
+                for (const char* nome : {"Carta nazionale (grigio)", "Foto aerea (swisstopo)", "OpenStreetMap"})
+                    if (ui::pulsante(nome, voce).cliccato) c.chiudi();
+                const ImVec2 pos = ImGui::GetWindowPos(), dim = ImGui::GetWindowSize();
+                lista = {static_cast<int>(pos.x), static_cast<int>(pos.y), static_cast<int>(pos.x + dim.x) - 1,
+                         static_cast<int>(pos.y + dim.y) - 1};
+            }
+        }
+        ui::OpzioniCampo o;
+        o.larghezza = 250.0f;
+        campo_r = ui::campo_testo("##cerca", campo, o);
+        pulsante = ui::pulsante("Cartella");
+        ui::suggerimento("Mostra il file in Esplora risorse");
+    }
+};
+
+// The box (or circle) of a check box or radio button, in pixels.
+Rettangolo scatola(const ui::Risposta& r, float scala) {
+    const int lato = static_cast<int>(std::lround(stile::LATO_CASELLA * scala));
+    const int alto = static_cast<int>(std::floor(r.min.y + (r.dimensione().y - lato) * 0.5f));
+    const int x = static_cast<int>(r.min.x);
+    return {x, alto, x + lato - 1, alto + lato - 1};
+}
+
+Rettangolo rettangolo(const ui::Risposta& r) {
+    return {static_cast<int>(r.min.x), static_cast<int>(r.min.y), static_cast<int>(r.max.x) - 1,
+            static_cast<int>(r.max.y) - 1};
+}
+
+// The colours a frame shows: on its top edge, and inside it a few pixels in
+// from its left edge (clear of text, marks and arrows).
+struct AspettoCornice {
+    Colore bordo, riempimento;
+};
+AspettoCornice aspetto(const Schermata& s, const Rettangolo& r) {
+    return {s.pixel(r.x0 + r.larghezza() / 2, r.y0), s.pixel(r.x0 + 3, r.y0 + r.altezza() / 2)};
+}
+
+class Vetrina : public Finestra {
+protected:
+    void SetUp() override {
+        Finestra::SetUp();
+        if (IsSkipped()) return;
+        avvia_vetrina([this] { pezzi_.scena(); });
+        fotogrammi(3);
+    }
+    PezziVetrina pezzi_;
+};
+
+TEST_F(Vetrina, CaselleRadioEComboNeiCinqueAspetti) {
+    const Schermata riposo = cattura("vetrina_riposo");
+    struct Caso {
+        const char* nome;
+        Rettangolo cornice;
+    };
+    const Caso casi[] = {
+        {"casella", scatola(pezzi_.casella, scala_)},
+        {"radio", scatola(pezzi_.radio_testo, scala_)},
+        {"combo", rettangolo(pezzi_.combo)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // The circle's edge is anti-aliased over its top pixel: there only
+        // the change from one look to the other is sure.
+        const bool tondo = std::string(c.nome) == "radio";
+        // At rest: fill 238, the light border.
+        const AspettoCornice quieto = aspetto(riposo, c.cornice);
+        EXPECT_TRUE(colore_vicino(quieto.riempimento, RIEMPIMENTO_INATTIVO));
+        if (!tondo) {
+            EXPECT_TRUE(colore_vicino(quieto.bordo, GRIGIO_BORDO));
+        }
+
+        // Hovered: fill 245, near-black border.
+        puntatore_ = ImVec2(c.cornice.x0 + 4.0f, c.cornice.centro().y);
+        premuto_ = false;
+        AspettoCornice a = aspetto(cattura(std::string("vetrina_sopra_") + c.nome), c.cornice);
+        EXPECT_TRUE(colore_vicino(a.riempimento, RIEMPIMENTO_SOPRA));
+        if (tondo) {
+            EXPECT_LT(a.bordo.r, quieto.bordo.r - 40) << "a darker edge while hovered";
+        } else {
+            EXPECT_TRUE(colore_vicino(a.bordo, NERO)) << "near-black border while hovered";
+        }
+
+        // Pressed: near-black fill; released over it, a click.
+        premuto_ = true;
+        a = aspetto(cattura(std::string("vetrina_premuto_") + c.nome), c.cornice);
+        EXPECT_TRUE(colore_vicino(a.riempimento, NERO));
+        premuto_ = false;
+        fotogrammi(2);
+        puntatore_ = ImVec2(5.0f, static_cast<float>(riposo.altezza - 5));
+        fotogrammi(3);
+    }
+    // The clicks went through: the box ticked, the combo box open.
+    EXPECT_TRUE(pezzi_.spunta_vuota);
+    EXPECT_TRUE(pezzi_.combo_aperta);
+    const Schermata aperta = cattura("vetrina_combo_aperta");
+    const AspettoCornice a = aspetto(aperta, rettangolo(pezzi_.combo));
+    EXPECT_TRUE(colore_vicino(a.riempimento, RIEMPIMENTO_SOPRA));
+    EXPECT_LT(a.bordo.r, 100) << "open: near-black border with the pointer away";
+    // The ticked box shows its mark, the chosen radio its dot.
+    const Rettangolo spunta = scatola(pezzi_.casella, scala_);
+    EXPECT_LT(aperta.pixel(static_cast<int>(spunta.centro().x), static_cast<int>(spunta.centro().y) + 2).r, 100);
+    const Rettangolo radio = scatola(pezzi_.radio, scala_);
+    EXPECT_TRUE(colore_vicino(aperta.pixel(static_cast<int>(radio.centro().x), static_cast<int>(radio.centro().y)),
+                              NERO, 10));
+}
+
+TEST_F(Vetrina, ListaDellaComboConMarginEOmbra) {
+    clic(rettangolo(pezzi_.combo).centro());
+    const Schermata s = cattura("vetrina_lista");
+    ASSERT_TRUE(pezzi_.combo_aperta);
+    const Rettangolo& l = pezzi_.lista;
+    ASSERT_FALSE(l.vuoto());
+    EXPECT_GE(l.larghezza(), static_cast<int>(210 * scala_));
+    EXPECT_GE(l.y0, static_cast<int>(pezzi_.combo.max.y) - 1);
+    // Its border, white inside up to the margin of 8, its shadow below it
+    // over the white panel.
+    EXPECT_TRUE(colore_vicino(s.pixel(l.x0 + l.larghezza() / 2, l.y1), GRIGIO_BORDO));
+    EXPECT_TRUE(colore_vicino(s.pixel(l.x0 + l.larghezza() / 2, l.y0 + static_cast<int>(6 * scala_)), BIANCO, 0));
+    const Colore ombra = s.pixel(l.x0 + l.larghezza() / 2, l.y1 + static_cast<int>(5 * scala_));
+    EXPECT_LT(ombra.r, 250);
+    EXPECT_GT(ombra.r, 200);
+    EXPECT_TRUE(colore_vicino(s.pixel(l.x0 + l.larghezza() / 2, l.y1 + static_cast<int>(30 * scala_)), BIANCO, 0));
+}
+
+TEST_F(Vetrina, CampoConIlFuocoContornatoDiRosso) {
+    const Rettangolo campo = rettangolo(pezzi_.campo_r);
+    EXPECT_TRUE(colore_vicino(aspetto(cattura("vetrina_campo"), campo).bordo, GRIGIO_BORDO));
+    clic(ImVec2(campo.x0 + 30.0f, campo.centro().y));
+    const Schermata s = cattura("vetrina_campo_fuoco");
+    ASSERT_TRUE(ImGui::IsAnyItemActive());
+    // All four sides in the selection stroke, one pixel wide.
+    EXPECT_TRUE(colore_vicino(s.pixel(campo.x0 + campo.larghezza() / 2, campo.y0), ROSSO_SELEZIONE));
+    EXPECT_TRUE(colore_vicino(s.pixel(campo.x0 + campo.larghezza() / 2, campo.y1), ROSSO_SELEZIONE));
+    EXPECT_TRUE(colore_vicino(s.pixel(campo.x0, campo.centro().y), ROSSO_SELEZIONE));
+    EXPECT_TRUE(colore_vicino(s.pixel(campo.x1, campo.centro().y), ROSSO_SELEZIONE));
+    EXPECT_TRUE(colore_vicino(s.pixel(campo.x0 + campo.larghezza() / 2, campo.y0 + 1), BIANCO, 0));
+}
+
+TEST_F(Vetrina, SuggerimentoConMarginePopupEOmbra) {
+    puntatore_ = rettangolo(pezzi_.pulsante).centro();
+    fotogrammi(40);  // past ImGui's hover delay
+    const Schermata s = cattura("vetrina_suggerimento");
+    ImGuiWindow* t = finestra_imgui("##Tooltip_00");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->Active);
+    EXPECT_FLOAT_EQ(t->WindowPadding.x, 8.0f * scala_);
+    EXPECT_FLOAT_EQ(t->WindowPadding.y, 8.0f * scala_);
+    const int x = static_cast<int>(t->Pos.x + t->Size.x * 0.5f);
+    const int fondo = static_cast<int>(t->Pos.y + t->Size.y);
+    // Its border, then its shadow over the white panel, fading out.
+    EXPECT_TRUE(colore_vicino(s.pixel(x, fondo - 1), GRIGIO_BORDO));
+    const Colore vicino = s.pixel(x, fondo + static_cast<int>(4 * scala_));
+    const Colore lontano = s.pixel(x, fondo + static_cast<int>(14 * scala_));
+    EXPECT_LT(vicino.r, 250);
+    EXPECT_LT(vicino.r, lontano.r);
+    EXPECT_TRUE(colore_vicino(s.pixel(x, fondo + static_cast<int>(30 * scala_)), BIANCO, 0));
 }
 
 // The program itself, as ./run starts it: it removes what an update left

@@ -1,8 +1,10 @@
 // Trimming and splitting by the Unicode White_Space set, full lower-casing in
-// the root locale, and the repair of invalid UTF-8.
+// the root locale, the repair of invalid UTF-8, and the UTF-8 decoder and
+// encoder.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,108 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUtf8{"oltre_10ffff", "\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD},
         CasoUtf8{"ff", "\xFF", FFFD}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// --- Decoding ----------------------------------------------------------------
+
+// The code points of a UTF-8 text.
+std::vector<char32_t> caratteri_di(std::string_view testo) {
+    std::vector<char32_t> uscita;
+    for (std::size_t pos = 0; pos < testo.size();) uscita.push_back(decodifica_utf8(testo, pos));
+    return uscita;
+}
+
+struct CasoDecodifica {
+    const char* nome;
+    std::string byte;
+    std::vector<char32_t> caratteri;
+};
+
+void PrintTo(const CasoDecodifica& caso, std::ostream* os) { *os << caso.nome; }
+
+class DecodificaUtf8 : public ::testing::TestWithParam<CasoDecodifica> {};
+
+TEST_P(DecodificaUtf8, CaratteriEConteggio) {
+    const CasoDecodifica& caso = GetParam();
+    EXPECT_EQ(caratteri_di(caso.byte), caso.caratteri);
+    EXPECT_EQ(conta_caratteri(caso.byte), caso.caratteri.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, DecodificaUtf8,
+    ::testing::Values(
+        CasoDecodifica{"Ascii", "ab", {U'a', U'b'}}, CasoDecodifica{"DueByte", "\xC3\xA8", {U'è'}},
+        CasoDecodifica{"TreByte", "\xE2\x80\xA6", {U'…'}},
+        CasoDecodifica{"QuattroByte", "\xF0\x9F\x8F\xA0", {U'🏠'}},
+        CasoDecodifica{"SeguitoIsolato", "\x80" "a", {0xFFFD, U'a'}},
+        CasoDecodifica{"Troncato", "\xE2\x80", {0xFFFD, 0xFFFD}},
+        CasoDecodifica{"SeguitoMancante", "\xE2" "a\xA6", {0xFFFD, U'a', 0xFFFD}},
+        CasoDecodifica{"TroppoLungo", "\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD}},
+        CasoDecodifica{"Surrogato", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        CasoDecodifica{"OltreUnicode", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        CasoDecodifica{"ByteF8", "\xF8" "b", {0xFFFD, U'b'}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(DecodificaUtf8Fine, AllaFineNonSiMuove) {
+    std::size_t pos = 2;
+    EXPECT_EQ(decodifica_utf8("ab", pos), char32_t{0xFFFD});
+    EXPECT_EQ(pos, 2u);
+    EXPECT_EQ(conta_caratteri(""), 0u);
+}
+
+// What the JSON reader relies on: a valid sequence tells its length, an
+// invalid one is told apart from a U+FFFD that stands in the text.
+struct CasoLettura {
+    const char* nome;
+    std::string byte;
+    bool valido;
+    std::size_t lunghezza;
+    char32_t codice;
+};
+
+void PrintTo(const CasoLettura& caso, std::ostream* os) { *os << caso.nome; }
+
+class LeggiUtf8 : public ::testing::TestWithParam<CasoLettura> {};
+
+TEST_P(LeggiUtf8, ValiditaLunghezzaECodice) {
+    const CasoLettura& caso = GetParam();
+    const CarattereUtf8 c = leggi_utf8(caso.byte, 0);
+    EXPECT_EQ(c.valido, caso.valido);
+    EXPECT_EQ(c.lunghezza, caso.lunghezza);
+    EXPECT_EQ(c.codice, caso.codice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, LeggiUtf8,
+    ::testing::Values(CasoLettura{"Ascii", "a", true, 1, U'a'},
+                      CasoLettura{"Nul", std::string(1, '\0'), true, 1, 0},
+                      CasoLettura{"SostituzioneNelTesto", "\xEF\xBF\xBD", true, 3, 0xFFFD},
+                      CasoLettura{"PrimoDueByte", "\xC2\x80", true, 2, 0x80},
+                      CasoLettura{"C1TroppoLungo", "\xC1\xBF", false, 1, 0xFFFD},
+                      CasoLettura{"PrimoTreByte", "\xE0\xA0\x80", true, 3, 0x800},
+                      CasoLettura{"UltimoPrimaDeiSurrogati", "\xED\x9F\xBF", true, 3, 0xD7FF},
+                      CasoLettura{"PrimoQuattroByte", "\xF0\x90\x80\x80", true, 4, 0x10000},
+                      CasoLettura{"UltimoUnicode", "\xF4\x8F\xBF\xBF", true, 4, 0x10FFFF},
+                      CasoLettura{"F5", "\xF5\x80\x80\x80", false, 1, 0xFFFD},
+                      CasoLettura{"TroncatoQuattro", "\xF0\x9F\x8F", false, 1, 0xFFFD},
+                      CasoLettura{"Seguito", "\xBF", false, 1, 0xFFFD}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// --- Encoding ----------------------------------------------------------------
+
+TEST(AggiungiUtf8, OgniLunghezzaEValoriNonValidi) {
+    for (char32_t c : {char32_t{0x41}, char32_t{0x7FF}, char32_t{0x800}, char32_t{0xFFFF}, char32_t{0x10000},
+                       char32_t{0x10FFFF}}) {
+        std::string s;
+        aggiungi_utf8(s, c);
+        std::size_t pos = 0;
+        EXPECT_EQ(decodifica_utf8(s, pos), c);
+        EXPECT_EQ(pos, s.size());
+    }
+    std::string s;
+    aggiungi_utf8(s, 0xD800);
+    aggiungi_utf8(s, 0x110000);
+    EXPECT_EQ(s, "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
 
 }  // namespace
 }  // namespace carvesta

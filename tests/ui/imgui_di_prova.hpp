@@ -67,6 +67,7 @@ protected:
         fotogramma(corpo);
     }
 
+public:
     static ImGuiWindow* finestra(const char* nome) { return ImGui::FindWindowByName(nome); }
     // The colours of the vertices that window drew in the last frame inside
     // `min`..`max` shrunk by `rientro` pixels.

@@ -1,5 +1,4 @@
-// Stand-ins for characters ImGui cannot hold, the atlas character set and
-// the UTF-8 helpers.
+// Stand-ins for characters ImGui cannot hold and the atlas character set.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/testo.hpp"
 #include "ui/glifi.hpp"
 
 namespace carvesta::ui {
@@ -191,51 +191,6 @@ TEST_F(ContestoImGui, GliAppuntiRicevonoIlTestoOriginaleEDannoISostituti) {
     EXPECT_STREQ(leggi(io.ClipboardUserData), "Casa 🏠 \xEE\x80\x85");
     // Pasting into a field: ImGui gets the stand-ins.
     EXPECT_EQ(std::string(ImGui::GetClipboardText()), a_schermo(std::string_view("Casa 🏠 \xEE\x80\x85")));
-}
-
-struct CasoUtf8 {
-    const char* nome;
-    std::string byte;
-    std::vector<char32_t> caratteri;
-};
-
-void PrintTo(const CasoUtf8& caso, std::ostream* os) { *os << caso.nome; }
-
-class DecodificaUtf8 : public ::testing::TestWithParam<CasoUtf8> {};
-
-TEST_P(DecodificaUtf8, CaratteriEConteggio) {
-    const CasoUtf8& caso = GetParam();
-    EXPECT_EQ(caratteri_di(caso.byte), caso.caratteri);
-    EXPECT_EQ(conta_caratteri(caso.byte), caso.caratteri.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Utf8, DecodificaUtf8,
-    ::testing::Values(
-        CasoUtf8{"Ascii", "ab", {U'a', U'b'}}, CasoUtf8{"DueByte", "\xC3\xA8", {U'è'}},
-        CasoUtf8{"TreByte", "\xE2\x80\xA6", {U'…'}}, CasoUtf8{"QuattroByte", "\xF0\x9F\x8F\xA0", {U'🏠'}},
-        CasoUtf8{"SeguitoIsolato", "\x80" "a", {0xFFFD, U'a'}},
-        CasoUtf8{"Troncato", "\xE2\x80", {0xFFFD, 0xFFFD}},
-        CasoUtf8{"SeguitoMancante", "\xE2" "a\xA6", {0xFFFD, U'a', 0xFFFD}},
-        CasoUtf8{"TroppoLungo", "\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD}},
-        CasoUtf8{"Surrogato", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
-        CasoUtf8{"OltreUnicode", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
-        CasoUtf8{"ByteF8", "\xF8" "b", {0xFFFD, U'b'}}),
-    [](const auto& info) { return std::string(info.param.nome); });
-
-TEST(CodificaUtf8, OgniLunghezzaEValoriNonValidi) {
-    for (char32_t c : {char32_t{0x41}, char32_t{0x7FF}, char32_t{0x800}, char32_t{0xFFFF}, char32_t{0x10000},
-                       char32_t{0x10FFFF}}) {
-        std::string s;
-        codifica_utf8(c, s);
-        std::size_t pos = 0;
-        EXPECT_EQ(decodifica_utf8(s, pos), c);
-        EXPECT_EQ(pos, s.size());
-    }
-    std::string s;
-    codifica_utf8(0xD800, s);
-    codifica_utf8(0x110000, s);
-    EXPECT_EQ(s, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/testo.hpp"
 #include "ui/glifi.hpp"
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"

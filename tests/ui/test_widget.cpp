@@ -1,7 +1,10 @@
 // Widgets without a window: sizes, looks by state, clicks through a
-// simulated pointer, text fields that keep what they hold.
+// simulated pointer, text fields that keep what they hold and show their
+// focus, check boxes, radio buttons, combo boxes and tooltips.
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,39 @@ TEST_F(Widget, EtichettaAndaACapoAllaLarghezzaData) {
     EXPECT_GT(a_capo.dimensione().y, intera.dimensione().y);
 }
 
+struct CasoLarghezzaMinima {
+    const char* nome;
+    float punti;
+    const char* testo;
+    bool vince_il_testo;
+};
+
+class LarghezzaMinima : public ImGuiDiProva, public ::testing::WithParamInterface<CasoLarghezzaMinima> {};
+
+TEST_P(LarghezzaMinima, LaFinestraAlContenutoCresceFinoALei) {
+    const CasoLarghezzaMinima& c = GetParam();
+    Risposta testo;
+    fotogrammi(3, [&] {
+        ImGui::SetNextWindowPos(ImVec2(50.0f, 50.0f));
+        ImGui::Begin("##al_contenuto", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoDecoration);
+        larghezza_minima(c.punti);
+        testo = etichetta(c.testo, SENZA_A_CAPO);
+        ImGui::End();
+    });
+    ImGuiWindow* f = finestra("##al_contenuto");
+    ASSERT_NE(f, nullptr);
+    const float margini = 2.0f * ImGui::GetStyle().WindowPadding.x;
+    const float attesa = c.vince_il_testo ? testo.dimensione().x : c.punti;
+    EXPECT_FLOAT_EQ(f->Size.x, std::floor(attesa + margini));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, LarghezzaMinima,
+    ::testing::Values(CasoLarghezzaMinima{"TestoBreve", 460.0f, "OK", false},
+                      CasoLarghezzaMinima{"TestoPiuLargo", 20.0f, "Salvataggio fallito: disco pieno.", true},
+                      CasoLarghezzaMinima{"Zero", 0.0f, "OK", true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // --- Clicks ------------------------------------------------------------------
 
 struct CasoClic {
@@ -366,6 +402,348 @@ TEST_F(Widget, SuggerimentoSoloSopra) {
     t = finestra("##Tooltip_00");
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->Active);
+}
+
+// --- Check boxes, radio buttons and combo boxes -------------------------------
+
+// The colours of the last frame's vertices inside the first LATO_CASELLA
+// square of `r` (the box or the circle, vertically centred).
+std::vector<ImU32> colori_scatola(const Risposta& r, float rientro) {
+    const float alto = std::floor(r.min.y + (r.dimensione().y - stile::LATO_CASELLA) * 0.5f);
+    return ImGuiDiProva::colori_in(prova::OSPITE, ImVec2(r.min.x, alto),
+                                   ImVec2(r.min.x + stile::LATO_CASELLA, alto + stile::LATO_CASELLA), rientro);
+}
+
+// The colours of the last frame's vertices along the edge of `min`..`max`,
+// within 2 pixels of it, in every window (a multi-line field's frame is a
+// child window): fills' corners and borders, not what lies inside.
+std::vector<ImU32> colori_sul_bordo(ImVec2 min, ImVec2 max) {
+    constexpr float FASCIA = 2.0f;
+    std::vector<ImU32> colori;
+    for (ImGuiWindow* w : GImGui->Windows) {
+        if (!w->Active) continue;
+        for (const ImDrawVert& v : w->DrawList->VtxBuffer) {
+            const bool dentro = v.pos.x >= min.x - FASCIA && v.pos.x <= max.x + FASCIA && v.pos.y >= min.y - FASCIA &&
+                                v.pos.y <= max.y + FASCIA;
+            const bool lontano = v.pos.x > min.x + FASCIA && v.pos.x < max.x - FASCIA && v.pos.y > min.y + FASCIA &&
+                                 v.pos.y < max.y - FASCIA;
+            if (dentro && !lontano) colori.push_back(v.col);
+        }
+    }
+    return colori;
+}
+
+enum class Tipo { Casella, Radio, Combo };
+
+struct CasoAspetto {
+    const char* nome;
+    Tipo tipo;
+};
+
+class AspettoPerStato : public ImGuiDiProva, public ::testing::WithParamInterface<CasoAspetto> {
+protected:
+    // Lays out the widget at (100, 100); true once it reported a click.
+    void corpo() {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        switch (GetParam().tipo) {
+        case Tipo::Casella: r_ = casella_spunta("Etichette", valore_); break;
+        case Tipo::Radio: r_ = pulsante_radio("Usa questo archivio", false); break;
+        case Tipo::Combo: {
+            Combo c("sfondo", "Carta nazionale", {210.0f});
+            r_ = c.risposta();
+            aperta_ = static_cast<bool>(c);
+            break;
+        }
+        }
+    }
+    // Along the edge of the box, or of the whole combo box: the fill's
+    // corners and the border.
+    std::vector<ImU32> bordo() const {
+        if (GetParam().tipo == Tipo::Combo) return colori_sul_bordo(r_.min, r_.max);
+        const float alto = std::floor(r_.min.y + (r_.dimensione().y - stile::LATO_CASELLA) * 0.5f);
+        return colori_sul_bordo(ImVec2(r_.min.x, alto),
+                                ImVec2(r_.min.x + stile::LATO_CASELLA, alto + stile::LATO_CASELLA));
+    }
+    Risposta r_;
+    bool valore_ = false;
+    bool aperta_ = false;
+};
+
+TEST_P(AspettoPerStato, RiempimentoEBordoDeiCinqueAspetti) {
+    auto f = [&] { corpo(); };
+    fotogrammi(2, f);
+    // At rest: the fill 238, the light border.
+    EXPECT_TRUE(contiene(bordo(), stile::RIEMPIMENTO_INATTIVO));
+    EXPECT_TRUE(contiene(bordo(), stile::GRIGIO_BORDO));
+    EXPECT_FALSE(contiene(bordo(), stile::NERO)) << "no near-black border at rest";
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(r_.min.x + 5.0f, centro(r_.min, r_.max).y);
+    fotogrammi(2, f);
+    EXPECT_TRUE(r_.sopra);
+    EXPECT_TRUE(contiene(bordo(), stile::RIEMPIMENTO_SOPRA));
+    EXPECT_TRUE(contiene(bordo(), stile::NERO)) << "near-black border while hovered";
+    EXPECT_FALSE(contiene(bordo(), stile::GRIGIO_BORDO));
+
+    io.MouseDown[0] = true;
+    fotogramma(f);
+    EXPECT_TRUE(r_.premuto);
+    EXPECT_TRUE(contiene(bordo(), stile::NERO)) << "near-black fill and border while pressed";
+    EXPECT_FALSE(contiene(bordo(), stile::RIEMPIMENTO_SOPRA));
+    EXPECT_FALSE(contiene(bordo(), stile::RIEMPIMENTO_INATTIVO));
+    io.MouseDown[0] = false;
+    fotogrammi(2, f);
+
+    if (GetParam().tipo != Tipo::Combo) return;
+    // Open: the light fill with the near-black border, pointer or not.
+    ASSERT_TRUE(aperta_);
+    io.MousePos = ImVec2(5.0f, 5.0f);
+    fotogrammi(2, f);
+    EXPECT_TRUE(aperta_);
+    EXPECT_FALSE(r_.sopra);
+    EXPECT_TRUE(contiene(bordo(), stile::RIEMPIMENTO_SOPRA));
+    EXPECT_TRUE(contiene(bordo(), stile::NERO));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widget, AspettoPerStato,
+                         ::testing::Values(CasoAspetto{"Casella", Tipo::Casella}, CasoAspetto{"Radio", Tipo::Radio},
+                                           CasoAspetto{"Combo", Tipo::Combo}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoSpunta {
+    const char* nome;
+    bool iniziale;
+    float x;  // where the click lands, from the item's left edge; negative: outside
+    bool atteso;
+};
+
+class CasellaSpunta : public ImGuiDiProva, public ::testing::WithParamInterface<CasoSpunta> {};
+
+TEST_P(CasellaSpunta, UnClicSullaCasellaOSulTestoLaInverte) {
+    const CasoSpunta& c = GetParam();
+    bool valore = c.iniziale;
+    Risposta r;
+    int cambi = 0;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = casella_spunta("Controlla le nuove versioni all'avvio", valore);
+        cambi += r.cambiato;
+    };
+    fotogrammi(2, corpo);
+    clic(ImVec2(r.min.x + c.x, centro(r.min, r.max).y), corpo);
+    EXPECT_EQ(valore, c.atteso);
+    EXPECT_EQ(cambi, c.atteso != c.iniziale ? 1 : 0);
+    // Ticked, the check mark in the foreground colour stands in the box.
+    fotogramma(corpo);
+    EXPECT_EQ(contiene(colori_scatola(r, 3.0f), stile::NERO), valore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widget, CasellaSpunta,
+                         ::testing::Values(CasoSpunta{"SullaCasella", false, 5.0f, true},
+                                           CasoSpunta{"SulTesto", false, 60.0f, true},
+                                           CasoSpunta{"TogliLaSpunta", true, 5.0f, false},
+                                           CasoSpunta{"Fuori", false, -20.0f, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, CaselleAltezzaStandardETestoAccanto) {
+    bool valore = false;
+    Risposta con_testo, senza;
+    const TestoFormattato testo = testo_formattato("Etichette", 10.5f, stile::GRIGIO_DIDASCALIA, false, 1.2f);
+    fotogramma([&] {
+        con_testo = casella_spunta(testo, valore);
+        senza = pulsante_radio("", true);
+    });
+    EXPECT_FLOAT_EQ(con_testo.dimensione().y, 26.0f);
+    EXPECT_FLOAT_EQ(con_testo.dimensione().x, stile::LATO_CASELLA + ImGui::GetStyle().ItemInnerSpacing.x + misura(testo).x);
+    EXPECT_FLOAT_EQ(senza.dimensione().x, stile::LATO_CASELLA);
+    EXPECT_FLOAT_EQ(senza.dimensione().y, 26.0f);
+    // The text keeps its own colour.
+    EXPECT_TRUE(contiene(colori_in(prova::OSPITE, con_testo.min, con_testo.max), stile::GRIGIO_DIDASCALIA));
+}
+
+TEST_F(Widget, RadioRiferisceIlClicELaSceltaResta) {
+    std::vector<int> scelti;
+    int scelta = 0;
+    Risposta righe[2];
+    auto corpo = [&] {
+        for (int i = 0; i < 2; ++i) {
+            ImGui::PushID(i);
+            righe[i] = pulsante_radio("", scelta == i);
+            if (righe[i].cliccato) scelti.push_back(i);
+            ImGui::PopID();
+        }
+    };
+    fotogrammi(2, corpo);
+    // The chosen one shows the dot in the foreground colour.
+    EXPECT_TRUE(contiene(colori_scatola(righe[0], 4.0f), stile::NERO));
+    EXPECT_FALSE(contiene(colori_scatola(righe[1], 4.0f), stile::NERO));
+    clic(centro(righe[1].min, righe[1].max), corpo);
+    EXPECT_EQ(scelti, std::vector<int>{1});
+    EXPECT_EQ(scelta, 0) << "the caller changes the choice";
+}
+
+class ComboAperta : public ImGuiDiProva {
+protected:
+    void corpo() {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        OpzioniCombo o;
+        o.larghezza = 210.0f;
+        o.larghezza_lista = larghezza_lista_;
+        Combo c("sfondo", testo_formattato(mostrato_, 12.0f, stile::NERO, true, 1.2f), o);
+        r_ = c.risposta();
+        aperta_ = static_cast<bool>(c);
+        if (!c) return;
+        lista_ = ImGui::GetCurrentWindow();
+        for (int i = 0; i < 4; ++i) {
+            ImGui::PushID(i);
+            OpzioniPulsante v;
+            v.cornice = false;
+            if (pulsante("Foto aerea", v).cliccato) {
+                scelto_ = i;
+                c.chiudi();
+            }
+            voci_[i] = rettangolo_ultimo();
+            ImGui::PopID();
+        }
+    }
+    static Risposta rettangolo_ultimo() {
+        Risposta r;
+        r.min = ImGui::GetItemRectMin();
+        r.max = ImGui::GetItemRectMax();
+        return r;
+    }
+    std::function<void()> f() {
+        return [this] { corpo(); };
+    }
+
+    std::string mostrato_ = "Carta nazionale";
+    float larghezza_lista_ = 0.0f;
+    Risposta r_;
+    Risposta voci_[4];
+    bool aperta_ = false;
+    ImGuiWindow* lista_ = nullptr;
+    int scelto_ = -1;
+};
+
+TEST_F(ComboAperta, ListaSottoConMargineEOmbraUnaSceltaLaChiude) {
+    fotogrammi(2, f());
+    EXPECT_FALSE(aperta_);
+    EXPECT_FLOAT_EQ(r_.dimensione().x, 210.0f);
+    EXPECT_FLOAT_EQ(r_.dimensione().y, 26.0f);
+    clic(centro(r_.min, r_.max), f());
+    fotogrammi(2, f());
+    ASSERT_TRUE(aperta_);
+    ASSERT_NE(lista_, nullptr);
+    EXPECT_FLOAT_EQ(lista_->WindowPadding.x, 8.0f);
+    EXPECT_FLOAT_EQ(lista_->WindowPadding.y, 8.0f);
+    EXPECT_GE(lista_->Size.x, 210.0f);
+    EXPECT_NEAR(lista_->Pos.x, r_.min.x, 1.0f);
+    EXPECT_GE(lista_->Pos.y, r_.max.y - 1.0f);
+    // The windows' shadow around it: black layers at alpha 4.
+    bool ombra = false;
+    for (const ImDrawVert& v : lista_->DrawList->VtxBuffer) ombra = ombra || v.col == IM_COL32(0, 0, 0, 4);
+    EXPECT_TRUE(ombra);
+    // The entries inside the margin of 8.
+    EXPECT_FLOAT_EQ(voci_[0].min.x, lista_->Pos.x + 8.0f);
+    EXPECT_FLOAT_EQ(voci_[0].min.y, lista_->Pos.y + 8.0f);
+
+    clic(centro(voci_[2].min, voci_[2].max), f());
+    EXPECT_EQ(scelto_, 2);
+    fotogramma(f());
+    EXPECT_FALSE(aperta_);
+}
+
+TEST_F(ComboAperta, UnClicFuoriOSullaComboLaChiude) {
+    for (const bool sulla_combo : {false, true}) {
+        SCOPED_TRACE(sulla_combo ? "sulla combo" : "fuori");
+        fotogrammi(2, f());
+        clic(centro(r_.min, r_.max), f());
+        fotogrammi(2, f());
+        ASSERT_TRUE(aperta_);
+        clic(sulla_combo ? centro(r_.min, r_.max) : ImVec2(900.0f, 700.0f), f());
+        fotogrammi(2, f());
+        EXPECT_FALSE(aperta_);
+        EXPECT_EQ(scelto_, -1);
+    }
+}
+
+TEST_F(ComboAperta, ListaAlmenoLargaComeChiestoTestoLungoTagliato) {
+    larghezza_lista_ = 400.0f;
+    mostrato_ = std::string(80, 'M');
+    fotogrammi(2, f());
+    // The shown text ends before the arrow's square.
+    const auto testo = colori_in(prova::OSPITE, ImVec2(r_.max.x - 26.0f, r_.min.y), r_.max, 2.0f);
+    clic(centro(r_.min, r_.max), f());
+    fotogrammi(2, f());
+    ASSERT_TRUE(aperta_);
+    EXPECT_GE(lista_->Size.x, 400.0f);
+    EXPECT_FLOAT_EQ(r_.dimensione().x, 210.0f);
+    float destra = 0.0f;
+    for (const ImDrawVert& v : finestra(prova::OSPITE)->DrawList->VtxBuffer)
+        if (v.col == stile::NERO && v.pos.y > r_.min.y + 3.0f && v.pos.y < r_.max.y - 3.0f &&
+            v.pos.x < r_.max.x - 26.0f)
+            destra = std::max(destra, v.pos.x);
+    EXPECT_GT(destra, r_.min.x + 100.0f);
+    EXPECT_LE(destra, r_.max.x - 26.0f);
+}
+
+// --- Focus and tooltips --------------------------------------------------------
+
+struct CasoFuoco {
+    const char* nome;
+    bool multiriga;
+};
+
+class FuocoCampo : public ImGuiDiProva, public ::testing::WithParamInterface<CasoFuoco> {};
+
+TEST_P(FuocoCampo, ContornoNelTrattoDellaSelezione) {
+    std::string testo = "Lugano";
+    OpzioniCampo o;
+    o.multiriga = GetParam().multiriga;
+    o.larghezza = 300.0f;
+    Risposta r;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = campo_testo("##campo", testo, o);
+    };
+    auto bordo = [&] { return colori_sul_bordo(r.min, r.max); };
+    fotogrammi(2, corpo);
+    EXPECT_FALSE(contiene(bordo(), stile::TRATTO_SELEZIONE));
+    EXPECT_TRUE(contiene(bordo(), stile::GRIGIO_BORDO));
+    clic(ImVec2(r.min.x + 20.0f, r.min.y + 8.0f), corpo);
+    fotogramma(corpo);
+    ASSERT_TRUE(ImGui::IsAnyItemActive());
+    EXPECT_TRUE(contiene(bordo(), stile::TRATTO_SELEZIONE));
+    // Away from the field, the outline goes.
+    clic(ImVec2(900.0f, 700.0f), corpo);
+    fotogramma(corpo);
+    EXPECT_FALSE(contiene(bordo(), stile::TRATTO_SELEZIONE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widget, FuocoCampo,
+                         ::testing::Values(CasoFuoco{"UnaRiga", false}, CasoFuoco{"Multiriga", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, SuggerimentoConMarginePopupEOmbra) {
+    Risposta r;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = pulsante("Cartella");
+        suggerimento("Mostra il file in Esplora risorse");
+    };
+    fotogramma(corpo);
+    ImGui::GetIO().MousePos = centro(r.min, r.max);
+    fotogrammi(3, corpo);
+    ImGuiWindow* t = finestra("##Tooltip_00");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->Active);
+    EXPECT_FLOAT_EQ(t->WindowPadding.x, 8.0f);
+    EXPECT_FLOAT_EQ(t->WindowPadding.y, 8.0f);
+    float basso = 0.0f;
+    for (const ImDrawVert& v : t->DrawList->VtxBuffer)
+        if (v.col == IM_COL32(0, 0, 0, 4)) basso = std::max(basso, v.pos.y);
+    // The shadow reaches 6 + 12 below the tooltip.
+    EXPECT_NEAR(basso, t->Pos.y + t->Size.y + 18.0f, 1.0f);
 }
 
 }  // namespace

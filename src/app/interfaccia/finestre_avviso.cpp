@@ -1,10 +1,11 @@
+// The bodies of the notice and of the delete confirmation.
+
 #include "app/interfaccia/finestre_avviso.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
@@ -19,18 +20,11 @@ constexpr float LARGHEZZA_AVVISO = 460.0f;
 // Between the text and the buttons, on top of the usual spacing.
 constexpr float SPAZIO_PULSANTI = 8.0f;
 
-// Makes the current window's content at least `larghezza` pixels wide.
-void larghezza_minima(float larghezza) {
-    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
-    finestra->DC.CursorMaxPos.x = std::max(finestra->DC.CursorMaxPos.x, finestra->DC.CursorPos.x + larghezza);
-}
-
 }  // namespace
 
 void finestra_avviso(const Avviso& avviso, RichiesteAvviso& richieste) {
-    const float larghezza = LARGHEZZA_AVVISO * ui::scala_testo();
-    larghezza_minima(larghezza);
-    ui::etichetta(avviso.messaggio, larghezza);
+    ui::larghezza_minima(LARGHEZZA_AVVISO);
+    ui::etichetta(avviso.messaggio, LARGHEZZA_AVVISO * ui::scala_testo());
     ui::spazio(SPAZIO_PULSANTI);
     if (avviso.cartella_da_creare) {
         if (ui::pulsante_primario("Crea cartella e apri").cliccato) richieste.crea_cartella = *avviso.cartella_da_creare;

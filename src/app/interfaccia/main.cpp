@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/interfaccia/fotogramma.hpp"
+#include "app/interfaccia/finestra_programma.hpp"
 #include "app/interfaccia/runner.hpp"
 #include "app/nucleo/avvio.hpp"
 #include "piattaforma/sistema.hpp"

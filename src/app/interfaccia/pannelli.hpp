@@ -1,6 +1,6 @@
 #pragma once
 // The bodies of the three panels and of the windows that are laid out inside
-// the frames the per-frame update gives them (interfaccia/fotogramma.cpp).
+// the frames the per-frame update gives them (interfaccia/finestra_programma.cpp).
 // Each body is called inside its panel's or window's ImGui window, between
 // Begin and End, and only lays out and reports what was clicked.
 

@@ -1,3 +1,6 @@
+// The window and its frame loop: GLFW callbacks, drawing on demand, and the
+// hooks window tests script frames through.
+
 #include "app/interfaccia/runner.hpp"
 
 #include <algorithm>

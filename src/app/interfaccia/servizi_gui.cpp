@@ -1,3 +1,6 @@
+// The wake-up, repaint deadlines and window commands through GLFW, and the
+// services of the real program.
+
 #include "app/interfaccia/servizi_gui.hpp"
 
 #include <GLFW/glfw3.h>

@@ -5,7 +5,7 @@
 // run of the action queue, and the windows, each followed at once by what
 // its buttons asked for.
 //
-// The window (interfaccia/fotogramma.cpp) gives the ImGui bodies; tests give
+// The window (interfaccia/finestra_programma.cpp) gives the ImGui bodies; tests give
 // bodies that press buttons:
 //
 //   struct Corpi : CorpiFotogramma { ... };

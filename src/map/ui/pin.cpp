@@ -1,6 +1,6 @@
 #include "map/ui/pin.hpp"
 
-#include "ui/glifi.hpp"
+#include "model/testo.hpp"
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
 
@@ -36,7 +36,7 @@ MisurePin misure_pin(float x, float y, ImU32 colore, std::string_view simbolo, b
     m.scala = evidenziato ? 1.25f : 1.0f;
     m.raggio = (simbolo.empty() ? 9.0f : 11.0f) * m.scala;
     m.centro = ImVec2(x, y - 2.4f * m.raggio);
-    const std::size_t n = ui::conta_caratteri(simbolo);
+    const std::size_t n = conta_caratteri(simbolo);
     m.dimensione_simbolo = (n <= 1 ? 12.0f : n == 2 ? 10.0f : 8.0f) * m.scala;
     const float r = static_cast<float>((colore >> IM_COL32_R_SHIFT) & 0xFF);
     const float g = static_cast<float>((colore >> IM_COL32_G_SHIFT) & 0xFF);

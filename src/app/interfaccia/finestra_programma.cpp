@@ -1,7 +1,10 @@
-#include "app/interfaccia/fotogramma.hpp"
+// The program window: its options and icon, the state built with fonts and
+// style, and the frame that places the three panels and the windows around
+// the bodies of pannelli.hpp and finestre_avviso.hpp.
+
+#include "app/interfaccia/finestra_programma.hpp"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -10,33 +13,25 @@
 #include <stb/stb_image.h>
 
 #include "app/interfaccia/finestre_avviso.hpp"
-#include "ui/modali.hpp"
 #include "app/interfaccia/pannelli.hpp"
 #include "app/interfaccia/servizi_gui.hpp"
-#include "ui/stile.hpp"
-#include "ui/testo_ui.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "model/percorsi.hpp"
 #include "risorse_incorporate.hpp"
+#include "ui/cornici.hpp"
+#include "ui/modali.hpp"
+#include "ui/stile.hpp"
+#include "ui/testo_ui.hpp"
 
 namespace carvesta::interfaccia {
 
 namespace {
-
-constexpr ImGuiWindowFlags PANNELLO = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                      ImGuiWindowFlags_NoSavedSettings |
-                                      ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
 
 // Thickness of the grip at the side panel's left edge, in points.
 constexpr float PRESA_LATERALE = 6.0f;
 // Room the settings window leaves below it, and its least height, in points.
 constexpr float MARGINE_IMPOSTAZIONI = 70.0f;
 constexpr float ALTEZZA_IMPOSTAZIONI_MINIMA = 300.0f;
-
-constexpr float DIMENSIONE_TITOLO_FINESTRA = 14.0f;
-constexpr float SPAZIATURA_TITOLO_FINESTRA = 1.0f;
 
 // The separator line between a panel and the rest of the window, one pixel
 // wide along the pixel row or column that starts at `da` (ImGui centres a
@@ -46,68 +41,6 @@ void linea_separatrice(ImVec2 da, ImVec2 a) {
     pittore->PushClipRectFullScreen();
     pittore->AddLine(da, a, stile::GRIGIO_BORDO, 1.0f);
     pittore->PopClipRect();
-}
-
-// Paints a window's title in the program's heading style over the title
-// bar, which ImGui leaves empty ("###id" titles).
-void titolo_finestra(std::string_view titolo) {
-    const ui::Disposizione d = ui::disponi(ui::testo_formattato(titolo, DIMENSIONE_TITOLO_FINESTRA, stile::NERO, true,
-                                                    SPAZIATURA_TITOLO_FINESTRA));
-    const ImGuiStyle& s = ImGui::GetStyle();
-    const ImVec2 pos = ImGui::GetWindowPos();
-    const float barra = ImGui::GetFrameHeight();
-    ImDrawList* pittore = ImGui::GetWindowDrawList();
-    pittore->PushClipRectFullScreen();
-    ui::disegna(pittore, ImVec2(pos.x + s.FramePadding.x, pos.y + (barra - d.dimensione.y) * 0.5f), d);
-    pittore->PopClipRect();
-}
-
-// A window of the program: centred when it appears, a close button, not
-// collapsible, not resizable.
-constexpr ImGuiWindowFlags FINESTRA = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                                      ImGuiWindowFlags_NoSavedSettings;
-
-// A window's shadow: 6 points down, blurred over 24, black at alpha 28 where
-// it is darkest, drawn as layers growing outwards. It goes into the window's
-// own draw list, so it lies over what is behind the window and under what
-// is in front; it is clipped to the outside of the window, which it must not
-// darken.
-constexpr float OMBRA_SCARTO = 6.0f;
-constexpr float OMBRA_SFOCATURA = 24.0f;
-constexpr float OMBRA_ALFA = 28.0f;
-constexpr int OMBRA_STRATI = 8;
-
-void ombra_finestra(float scala) {
-    const ImVec2 min = ImGui::GetWindowPos();
-    const ImVec2 dim = ImGui::GetWindowSize();
-    const ImVec2 max(min.x + dim.x, min.y + dim.y);
-    const float scarto = OMBRA_SCARTO * scala;
-    const float sfocatura = OMBRA_SFOCATURA * scala;
-    const int alfa = static_cast<int>(std::lround(OMBRA_ALFA / OMBRA_STRATI));
-    const float fuori = sfocatura + scarto;
-    // Above, below, left and right of the window.
-    const ImVec4 zone[] = {
-        {min.x - fuori, min.y - fuori, max.x + fuori, min.y},
-        {min.x - fuori, max.y, max.x + fuori, max.y + fuori},
-        {min.x - fuori, min.y, min.x, max.y},
-        {max.x, min.y, max.x + fuori, max.y},
-    };
-    ImDrawList* pittore = ImGui::GetWindowDrawList();
-    for (const ImVec4& z : zone) {
-        pittore->PushClipRect(ImVec2(z.x, z.y), ImVec2(z.z, z.w), false);
-        for (int i = 0; i < OMBRA_STRATI; ++i) {
-            const float e = sfocatura * 0.5f * (1.0f - static_cast<float>(i) / OMBRA_STRATI);
-            pittore->AddRectFilled(ImVec2(min.x - e, min.y + scarto - e), ImVec2(max.x + e, max.y + scarto + e),
-                                   IM_COL32(0, 0, 0, alfa), e);
-        }
-        pittore->PopClipRect();
-    }
-}
-
-void centra_alla_comparsa() {
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + vp->WorkSize.x * 0.5f, vp->WorkPos.y + vp->WorkSize.y * 0.5f),
-                            ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
 }
 
 }  // namespace
@@ -157,17 +90,13 @@ void FinestraProgramma::chiusura() { salva_vista(*app_); }
 void FinestraProgramma::pannello_ricerca(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float larghezza = vp->WorkSize.x;
-    ImGui::SetNextWindowPos(vp->WorkPos);
+    ui::OpzioniPannello o;
+    o.posizione = vp->WorkPos;
     // As tall as its content, never below the least height.
-    ImGui::SetNextWindowSizeConstraints(ImVec2(larghezza, ALTEZZA_RICERCA_MINIMA * scala_),
-                                        ImVec2(larghezza, FLT_MAX));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f * scala_, 10.0f * scala_));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, stile::BIANCO);
-    ImGui::Begin("##pannello_ricerca", nullptr, PANNELLO | ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
+    o.dimensione = ImVec2(larghezza, ALTEZZA_RICERCA_MINIMA * scala_);
+    o.altezza_al_contenuto = true;
+    o.margine = ImVec2(18.0f, 10.0f);
+    ui::Pannello pannello("##pannello_ricerca", o);
 
     interfaccia::pannello_ricerca(app);
 
@@ -177,7 +106,6 @@ void FinestraProgramma::pannello_ricerca(App& app) {
     // Along the panel's last row of pixels.
     const float fondo = std::floor(pos.y + dim.y) - 1.0f;
     linea_separatrice(ImVec2(pos.x, fondo), ImVec2(pos.x + dim.x, fondo));
-    ImGui::End();
 }
 
 void FinestraProgramma::pannello_laterale(CodaAzioni& coda, App& app) {
@@ -188,17 +116,13 @@ void FinestraProgramma::pannello_laterale(CodaAzioni& coda, App& app) {
     const float alto = vp->WorkPos.y + altezza_ricerca_;
     const float altezza = std::max(0.0f, vp->WorkSize.y - altezza_ricerca_);
 
-    ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + vp->WorkSize.x - larghezza, alto));
-    ImGui::SetNextWindowSize(ImVec2(larghezza, altezza));
+    ui::OpzioniPannello o;
+    o.posizione = ImVec2(vp->WorkPos.x + vp->WorkSize.x - larghezza, alto);
+    o.dimensione = ImVec2(larghezza, altezza);
     // Margins 30 left and right, 0 on top; the 14 below come from the body's
     // area ending short of the panel's bottom.
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(30.0f * scala_, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, stile::BIANCO);
-    ImGui::Begin("##pannello_laterale", nullptr, PANNELLO);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
+    o.margine = ImVec2(30.0f, 0.0f);
+    ui::Pannello pannello("##pannello_laterale", o);
 
     const ImVec2 pos = ImGui::GetWindowPos();
     ImGui::BeginChild("##corpo_laterale", ImVec2(0.0f, -14.0f * scala_), false);
@@ -216,7 +140,6 @@ void FinestraProgramma::pannello_laterale(CodaAzioni& coda, App& app) {
     // Along the panel's first column of pixels.
     const float bordo = std::floor(pos.x);
     linea_separatrice(ImVec2(bordo, pos.y), ImVec2(bordo, pos.y + altezza));
-    ImGui::End();
 }
 
 void FinestraProgramma::pannello_mappa(CodaAzioni& coda, App& app) {
@@ -225,48 +148,35 @@ void FinestraProgramma::pannello_mappa(CodaAzioni& coda, App& app) {
     const float larghezza = std::max(0.0f, vp->WorkSize.x - larghezza_laterale_ * scala_);
     const float altezza = std::max(0.0f, vp->WorkSize.y - altezza_ricerca_);
 
-    ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x, alto));
-    ImGui::SetNextWindowSize(ImVec2(larghezza, altezza));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, stile::SFONDO_MAPPA);
-    ImGui::Begin("##pannello_mappa", nullptr, PANNELLO);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
+    ui::OpzioniPannello o;
+    o.posizione = ImVec2(vp->WorkPos.x, alto);
+    o.dimensione = ImVec2(larghezza, altezza);
+    o.riempimento = stile::SFONDO_MAPPA;
+    ui::Pannello pannello("##pannello_mappa", o);
     interfaccia::pannello_mappa(coda, app);
-    ImGui::End();
 }
 
 void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {
-    centra_alla_comparsa();
-    ImGui::SetNextWindowSizeConstraints(ImVec2(LARGHEZZA_EDITOR * scala_, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+    ui::OpzioniFinestra o;
+    o.titolo = app.form->nuovo ? "Nuovo lavoro" : "Modifica lavoro";
     // As tall as its content: it never scrolls.
-    const bool aperta = ImGui::Begin("###finestra_lavoro", &richieste.aperta,
-                                     FINESTRA | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar |
-                                         ImGuiWindowFlags_NoScrollWithMouse);
-    if (aperta) {
-        ombra_finestra(scala_);
-        titolo_finestra(app.form->nuovo ? "Nuovo lavoro" : "Modifica lavoro");
-        // This frame's copies: the body may not change them.
-        const std::string base = app.impostazioni.archivio_base;
-        const std::vector<Categoria> categorie = clona_categorie(app.archivio.categorie);
-        interfaccia::finestra_lavoro(*app.form, base, categorie, app.cache_anteprime.get(), richieste);
-    }
-    ImGui::End();
+    o.larghezza_minima = LARGHEZZA_EDITOR;
+    ui::Finestra finestra("###finestra_lavoro", &richieste.aperta, o);
+    if (!finestra) return;
+    // This frame's copies: the body may not change them.
+    const std::string base = app.impostazioni.archivio_base;
+    const std::vector<Categoria> categorie = clona_categorie(app.archivio.categorie);
+    interfaccia::finestra_lavoro(*app.form, base, categorie, app.cache_anteprime.get(), richieste);
 }
 
 void FinestraProgramma::finestra_impostazioni(App& app, RichiesteImpostazioni& richieste) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float altezza = std::max(vp->WorkSize.y / scala_ - MARGINE_IMPOSTAZIONI, ALTEZZA_IMPOSTAZIONI_MINIMA);
-    centra_alla_comparsa();
-    ImGui::SetNextWindowSize(ImVec2(LARGHEZZA_IMPOSTAZIONI * scala_, altezza * scala_));
-    if (ImGui::Begin("###finestra_impostazioni", &richieste.aperta, FINESTRA)) {
-        ombra_finestra(scala_);
-        titolo_finestra("Impostazioni");
-        interfaccia::finestra_impostazioni(app, richieste);
-    }
-    ImGui::End();
+    ui::OpzioniFinestra o;
+    o.titolo = "Impostazioni";
+    o.dimensione = ImVec2(LARGHEZZA_IMPOSTAZIONI, altezza);
+    ui::Finestra finestra("###finestra_impostazioni", &richieste.aperta, o);
+    if (finestra) interfaccia::finestra_impostazioni(app, richieste);
 }
 
 void FinestraProgramma::finestra_elimina(const std::string& nome, SceltaEliminazione& scelta) {
