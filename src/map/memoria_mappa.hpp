@@ -27,7 +27,8 @@ struct MemoriaMappa {
     double lat = LAT_REGIONE;
     double lon = LON_REGIONE;
     double zoom = ZOOM_REGIONE;
-    // Glide velocity in screen points per second (only in Planata).
+    // Screen points per second: the glide's velocity in Planata, the drag's
+    // recent speed while the primary button pans the map (Esatto).
     double velocita_x = 0.0;
     double velocita_y = 0.0;
 
