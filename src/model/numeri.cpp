@@ -1,4 +1,4 @@
-// Decimal text to double with the overflow rule of the program's readers.
+// Decimal text to double with the overflow rule of the program's readers, and back.
 
 #include "model/numeri.hpp"
 
@@ -59,6 +59,15 @@ std::optional<double> numero_decimale(std::string_view p) {
         return std::nullopt;
     }
     return negativo ? -valore : valore;
+}
+
+std::string con_decimali(double valore, int decimali) {
+    if (!std::isfinite(valore)) return {};
+    char buffer[400];  // the widest finite double in fixed notation fits
+    const auto [fine, errore] =
+        std::to_chars(buffer, buffer + sizeof buffer, valore, std::chars_format::fixed, decimali);
+    if (errore != std::errc{}) return {};
+    return std::string(buffer, fine);
 }
 
 }  // namespace carvesta

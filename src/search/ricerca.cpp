@@ -17,14 +17,6 @@ namespace carvesta {
 
 namespace {
 
-std::string cinque_decimali(double valore) {
-    char buffer[400];
-    const auto [fine, errore] =
-        std::to_chars(buffer, buffer + sizeof buffer, valore, std::chars_format::fixed, 5);
-    if (errore != std::errc{}) return {};
-    return std::string(buffer, fine);
-}
-
 // Reading the service's answer: three records of required fields, each an
 // object or an array of its values.
 
@@ -83,7 +75,7 @@ std::optional<RisultatoRicerca> coordinate_digitate(std::string_view testo) {
     const auto lon = numero_decimale(pezzi[1]);
     if (!lon) return std::nullopt;
     if (!entro(*lat, -90.0, 90.0) || !entro(*lon, -180.0, 180.0)) return std::nullopt;
-    return RisultatoRicerca{cinque_decimali(*lat) + ", " + cinque_decimali(*lon), *lat, *lon};
+    return RisultatoRicerca{con_decimali(*lat, 5) + ", " + con_decimali(*lon, 5), *lat, *lon};
 }
 
 std::string pulisci_etichetta(std::string_view etichetta) {

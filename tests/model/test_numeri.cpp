@@ -84,3 +84,24 @@ TEST(NumeriDecimali, EntroIlimitiInclusi) {
 
 }  // namespace
 }  // namespace carvesta
+
+namespace carvesta {
+namespace {
+
+TEST(ConDecimali, PuntoDecimaleArrotondamentoESegno) {
+    struct Caso {
+        double valore;
+        int decimali;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {46.1234567, 5, "46.12346"}, {8.9876543, 5, "8.98765"},  {46.1234567, 6, "46.123457"},
+        {8.9876543, 6, "8.987654"},  {-0.5, 2, "-0.50"},         {1234567.0, 1, "1234567.0"},
+        {0.0, 5, "0.00000"},         {std::numeric_limits<double>::quiet_NaN(), 5, ""},
+        {std::numeric_limits<double>::infinity(), 5, ""},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(con_decimali(c.valore, c.decimali), c.atteso) << c.valore;
+}
+
+}  // namespace
+}  // namespace carvesta
