@@ -18,6 +18,15 @@ const std::optional<std::string>& percorso_eseguibile();
 // Nothing on success, else the system's error text.
 Esito apri_nel_file_manager(const std::string& cartella);
 
+// Opens a web address in the browser, through the same opener, the address
+// its one argument. Only http and https addresses with no blanks or control
+// characters are opened; anything else fails without starting anything.
+Esito apri_nel_browser(const std::string& indirizzo);
+
+// True for an address the browser may be given: "http://" or "https://"
+// (any letter case) followed by a host, no blank and no control character.
+bool indirizzo_web(const std::string& indirizzo);
+
 // Starts the program at `eseguibile` as a new process with no arguments, the
 // environment of this one and no descriptors beyond 0 to 2. It is not waited
 // for. Nothing on success, else the system's error text.

@@ -2,6 +2,8 @@
 
 #include "piattaforma/sistema.hpp"
 
+#include "piattaforma/ascii.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -92,6 +94,26 @@ Esito apri_nel_file_manager(const std::string& cartella) {
     // Only an absolute path, so the opener can never read it as an option or an address.
     if (cartella.empty() || cartella.front() != '/') return Esito::fallito(testo_errore(EINVAL), EINVAL);
     if (int e = avvia("xdg-open", {"xdg-open", cartella}, true); e != 0) return Esito::fallito(testo_errore(e), e);
+    return {};
+}
+
+bool indirizzo_web(const std::string& indirizzo) {
+    std::string_view resto;
+    if (ascii::inizia_senza_maiuscole(indirizzo, "https://"))
+        resto = std::string_view(indirizzo).substr(8);
+    else if (ascii::inizia_senza_maiuscole(indirizzo, "http://"))
+        resto = std::string_view(indirizzo).substr(7);
+    else
+        return false;
+    if (resto.empty() || resto.front() == '/') return false;
+    for (unsigned char c : indirizzo)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+Esito apri_nel_browser(const std::string& indirizzo) {
+    if (!indirizzo_web(indirizzo)) return Esito::fallito(testo_errore(EINVAL), EINVAL);
+    if (int e = avvia("xdg-open", {"xdg-open", indirizzo}, true); e != 0) return Esito::fallito(testo_errore(e), e);
     return {};
 }
 

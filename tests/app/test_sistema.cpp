@@ -319,3 +319,21 @@ TEST(PercorsoEseguibile, EQuestoProgrammaLettoUnaVolta) {
 }
 
 }  // namespace
+
+TEST_F(SistemaTest, ApriNelBrowserSoloIndirizziWeb) {
+    const std::string link = "https://www.openstreetmap.org/copyright";
+    EXPECT_EQ(carvesta::prova::messaggio(carvesta::piattaforma::apri_nel_browser(link)), std::nullopt);
+    const std::optional<Chiamata> chiamata = unica_chiamata();
+    ASSERT_TRUE(chiamata);
+    EXPECT_EQ(chiamata->argomenti, std::vector<std::string>{link});
+
+    const char* rifiutati[] = {"", "file:///etc/passwd", "javascript:alert(1)", "-n", "https://", "http:///x",
+                               "https://a b", "https://a\nb", "ftp://srv/x"};
+    for (const char* r : rifiutati) {
+        SCOPED_TRACE(r);
+        EXPECT_FALSE(carvesta::piattaforma::indirizzo_web(r));
+        EXPECT_FALSE(carvesta::piattaforma::apri_nel_browser(r).ok());
+    }
+    EXPECT_TRUE(carvesta::piattaforma::indirizzo_web("HTTP://Example.org"));
+    nessun_avvio();
+}

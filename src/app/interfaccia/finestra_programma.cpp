@@ -18,6 +18,8 @@
 #include "app/nucleo/archivi.hpp"
 #include "model/percorsi.hpp"
 #include "risorse_incorporate.hpp"
+#include "app/interfaccia/pannello_mappa.hpp"
+#include "ui/attesa.hpp"
 #include "ui/cornici.hpp"
 #include "ui/modali.hpp"
 #include "ui/stile.hpp"
@@ -87,6 +89,8 @@ void FinestraProgramma::fotogramma(const InputFotogramma& input) {
 
 void FinestraProgramma::chiusura() { salva_vista(*app_); }
 
+bool FinestraProgramma::in_movimento() const { return mappa_.in_movimento || ui::animazione_in_corso(); }
+
 void FinestraProgramma::pannello_ricerca(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float larghezza = vp->WorkSize.x;
@@ -153,7 +157,7 @@ void FinestraProgramma::pannello_mappa(CodaAzioni& coda, App& app) {
     o.dimensione = ImVec2(larghezza, altezza);
     o.riempimento = stile::SFONDO_MAPPA;
     ui::Pannello pannello("##pannello_mappa", o);
-    interfaccia::pannello_mappa(coda, app);
+    interfaccia::pannello_mappa(coda, app, mappa_, nullptr, MenuPin{});
 }
 
 void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "app/interfaccia/pannello_mappa.hpp"
 #include "app/interfaccia/runner.hpp"
 #include "app/nucleo/app.hpp"
 #include "app/nucleo/avvio.hpp"
@@ -40,6 +41,8 @@ public:
     void fotogramma(const InputFotogramma& input) override;
     // Stores the map view in the settings and writes them.
     void chiusura() override;
+    // The map glides, or a spinner turns.
+    bool in_movimento() const override;
 
     App& app() { return *app_; }
 
@@ -60,6 +63,7 @@ private:
     float altezza_ricerca_ = 0.0f;
     // The side panel's width in points, as the user dragged it.
     float larghezza_laterale_ = LARGHEZZA_LATERALE;
+    StatoPannelloMappa mappa_;
 };
 
 // Fonts, light theme and style on the runner's ImGui, then the state

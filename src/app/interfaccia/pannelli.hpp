@@ -22,9 +22,6 @@ void pannello_ricerca(App& app);
 // filter, categories, job list.
 void pannello_laterale(CodaAzioni& coda, App& app);
 
-// Central panel: the map with the jobs layer.
-void pannello_mappa(CodaAzioni& coda, App& app);
-
 // Job editor. `base` and `categorie` are this frame's copies of the base
 // folder and of the archive's categories.
 void finestra_lavoro(FormLavoro& form, const std::string& base, const std::vector<Categoria>& categorie,

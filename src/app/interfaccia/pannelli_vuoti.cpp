@@ -9,8 +9,6 @@ void pannello_ricerca(App&) {}
 
 void pannello_laterale(CodaAzioni&, App&) {}
 
-void pannello_mappa(CodaAzioni&, App&) {}
-
 void finestra_lavoro(FormLavoro&, const std::string&, const std::vector<Categoria>&, Anteprime*,
                      RichiesteEditor&) {}
 

@@ -14,6 +14,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "ui/cursori.hpp"
 #include "ui/glifi.hpp"
 #include "ui/testo_ui.hpp"
 
@@ -48,6 +49,8 @@ Runner::~Runner() {
     // before GLFW goes.
     sveglia_->spegni();
     comandi_->scollega();
+    for (GLFWcursor* c : cursori_)
+        if (c) glfwDestroyCursor(c);
     if (finestra_) glfwDestroyWindow(finestra_);
     if (glfw_pronto_) glfwTerminate();
 }
@@ -156,6 +159,11 @@ bool Runner::apri() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // The runner sets the cursor itself: ImGui's backend knows no crosshair.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    const int forme[] = {GLFW_ARROW_CURSOR,   GLFW_IBEAM_CURSOR,   GLFW_VRESIZE_CURSOR, GLFW_HRESIZE_CURSOR,
+                         GLFW_HAND_CURSOR,    GLFW_CROSSHAIR_CURSOR, GLFW_ARROW_CURSOR};
+    for (std::size_t i = 0; i < cursori_.size(); ++i) cursori_[i] = glfwCreateStandardCursor(forme[i]);
 
     // Our own callbacks come first and pass the events on to ImGui's.
     glfwSetKeyCallback(finestra_, cb_tasto);
@@ -194,6 +202,7 @@ void Runner::disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero) {
     input.scala = scala_;
     esc_ = invio_ = 0;
     app.fotogramma(input);
+    aggiorna_cursore();
 
     ImGui::Render();
     int l = 0, a = 0;
@@ -204,6 +213,27 @@ void Runner::disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (dopo) dopo(*this, numero);
     glfwSwapBuffers(finestra_);
+}
+
+void Runner::aggiorna_cursore() {
+    const ImGuiMouseCursor voluto = ImGui::GetMouseCursor();
+    if (voluto == cursore_mostrato_) return;
+    cursore_mostrato_ = voluto;
+    if (voluto == ImGuiMouseCursor_None) {
+        glfwSetInputMode(finestra_, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+        return;
+    }
+    glfwSetInputMode(finestra_, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    std::size_t indice = 0;  // the arrow for the shapes GLFW 3.3 lacks
+    switch (voluto) {
+        case ImGuiMouseCursor_TextInput: indice = 1; break;
+        case ImGuiMouseCursor_ResizeNS: indice = 2; break;
+        case ImGuiMouseCursor_ResizeEW: indice = 3; break;
+        case ImGuiMouseCursor_Hand: indice = 4; break;
+        case ui::CURSORE_MIRINO: indice = 5; break;
+        default: break;
+    }
+    glfwSetCursor(finestra_, cursori_[indice]);
 }
 
 void Runner::esegui(AppFinestra& app, const DopoFotogramma& dopo) {

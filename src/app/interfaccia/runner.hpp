@@ -21,6 +21,7 @@
 #include "app/interfaccia/servizi_gui.hpp"
 
 struct GLFWwindow;
+struct GLFWcursor;
 struct ImGuiIO;
 
 namespace carvesta::interfaccia {
@@ -136,6 +137,8 @@ private:
     static Runner* di(GLFWwindow* f);
 
     void disegna(AppFinestra& app, const DopoFotogramma& dopo, int numero);
+    // Shows the cursor the frame asked for (ImGui's, or the crosshair).
+    void aggiorna_cursore();
 
     OpzioniFinestra opzioni_;
     GLFWwindow* finestra_ = nullptr;
@@ -153,6 +156,9 @@ private:
     int invio_ = 0;
     std::shared_ptr<SvegliaGlfw> sveglia_;
     std::unique_ptr<ComandiGlfw> comandi_;
+    // GLFW's standard cursors, made once; null where GLFW has none.
+    std::array<GLFWcursor*, 7> cursori_{};
+    int cursore_mostrato_ = -2;
 };
 
 }  // namespace carvesta::interfaccia

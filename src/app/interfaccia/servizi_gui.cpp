@@ -92,6 +92,7 @@ Servizi servizi_programma(std::shared_ptr<SvegliaGlfw> sveglia, ComandiGlfw& com
     s.dialoghi = std::make_shared<DialoghiNativi>();
     s.apri_cartella = [](const std::string& cartella) { return apri_cartella(cartella); };
     s.avvia_processo = [](const std::string& eseguibile) { return piattaforma::avvia_processo(eseguibile); };
+    s.apri_indirizzo = [](const std::string& indirizzo) { return piattaforma::apri_nel_browser(indirizzo); };
     s.cerca_indirizzo = [](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui gui) {
         cerca_indirizzo(std::move(testo), std::move(tx), std::move(gui));
     };

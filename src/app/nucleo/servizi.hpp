@@ -57,6 +57,9 @@ public:
 // Opens a folder in the file explorer: nothing, or the text to show.
 using FunzioneApriCartella = std::function<Esito(const std::string& cartella)>;
 
+// Opens a web page in the browser: nothing, or the system's error text.
+using FunzioneApriIndirizzo = std::function<Esito(const std::string& indirizzo)>;
+
 // Starts a program with no arguments, not waited for: nothing, or the system's error text.
 using FunzioneAvviaProcesso = std::function<Esito(const std::string& eseguibile)>;
 
@@ -77,6 +80,7 @@ struct Servizi {
     std::shared_ptr<DialoghiFile> dialoghi;
     FunzioneApriCartella apri_cartella;
     FunzioneAvviaProcesso avvia_processo;
+    FunzioneApriIndirizzo apri_indirizzo;
     std::shared_ptr<const Orologio> orologio = std::make_shared<OrologioDiSistema>();
     // Every background thread of the program is started through this
     // registry; destroying the last handle (with the App, at exit) stops and
