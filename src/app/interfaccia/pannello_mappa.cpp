@@ -45,7 +45,10 @@ void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, Fonte
     }
     if (esito.ridisegna_entro && app.servizi.gui) {
         const auto ms = static_cast<long>(std::ceil(*esito.ridisegna_entro * 1000.0));
-        app.servizi.gui->richiedi_ridisegno_entro(std::chrono::milliseconds(std::max(ms, 1L)));
+        if (ms <= 0)
+            app.servizi.gui->richiedi_ridisegno();
+        else
+            app.servizi.gui->richiedi_ridisegno_entro(std::chrono::milliseconds(ms));
     }
     if (esito.link_da_aprire && app.servizi.apri_indirizzo) {
         if (Esito e = app.servizi.apri_indirizzo(*esito.link_da_aprire); !e)

@@ -123,9 +123,15 @@ LivelloLavori::Esito LivelloLavori::disegna(const FotogrammaMappa& mappa, StatoL
     } else if (!stato.sotto || !(*stato.sotto == *sotto)) {
         stato.sotto = *sotto;
         stato.sotto_da = adesso;
+        stato.suggerimento_mostrato = false;
     }
     const bool suggerimento_pronto = sotto && adesso - stato.sotto_da >= RITARDO_SUGGERIMENTO;
     if (sotto && !suggerimento_pronto) esito.ridisegna_entro = stato.sotto_da + RITARDO_SUGGERIMENTO - adesso;
+    // ImGui sizes a new tooltip in its first frame and shows it in the next.
+    if (suggerimento_pronto && !stato.suggerimento_mostrato) {
+        stato.suggerimento_mostrato = true;
+        esito.ridisegna_entro = 0.0;
+    }
 
     // Paint, bottom to top.
     if (punto_segnaposto) disegna_segnaposto(lista, *punto_segnaposto);

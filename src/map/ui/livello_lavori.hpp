@@ -30,6 +30,7 @@ inline constexpr double RITARDO_SUGGERIMENTO = 0.4;
 struct StatoLivelloLavori {
     std::optional<Bersaglio> sotto;
     double sotto_da = 0.0;                   // ImGui time the pointer came over it
+    bool suggerimento_mostrato = false;      // its hover text has had a frame
     std::optional<std::uint64_t> menu_pin;   // the job whose menu is open
 };
 

@@ -20,6 +20,8 @@ namespace {
 
 constexpr float LARGHEZZA_ANTEPRIMA = 320.0f;
 constexpr float ALTEZZA_ANTEPRIMA = 240.0f;
+// The card grows with its rows up to this width, then wraps them (pixels).
+constexpr float A_CAPO_SCHEDA = 320.0f;
 
 ImU32 colore_di(const Rgb& c) { return stile::rgb(c[0], c[1], c[2]); }
 
@@ -58,20 +60,22 @@ ImVec2 dimensione_in_scheda(float larghezza, float altezza) {
 void scheda_pin(std::string_view archivio_base, const Lavoro& lavoro, Anteprime* anteprime, const Archivio& archivio,
                 const ManigliaGui& gui) {
     if (anteprime) riga_anteprima(archivio_base, lavoro, *anteprime, gui);
-    ui::etichetta(ui::testo_formattato(nome_visualizzato(lavoro), 13.0f, stile::NERO, true, 1.0f));
-    if (!lavoro.cliente.empty()) ui::etichetta(lavoro.cliente);
-    if (!lavoro.indirizzo.empty()) ui::etichetta(lavoro.indirizzo);
+    ui::etichetta(ui::testo_formattato(nome_visualizzato(lavoro), 13.0f, stile::NERO, true, 1.0f), A_CAPO_SCHEDA);
+    if (!lavoro.cliente.empty()) ui::etichetta(lavoro.cliente, A_CAPO_SCHEDA);
+    if (!lavoro.indirizzo.empty()) ui::etichetta(lavoro.indirizzo, A_CAPO_SCHEDA);
     if (const Categoria* categoria = archivio.categoria(lavoro.categoria)) chip_categoria(*categoria);
     if (!lavoro.cartella.empty())
         ui::etichetta(ui::testo_formattato("📁 " + lavoro.cartella, stile::TESTO_CORPO, stile::GRIGIO_DIDASCALIA,
-                                           false, 0.0f));
+                                           false, 0.0f),
+                      A_CAPO_SCHEDA);
     if (!lavoro.note.empty()) {
         ImGui::Separator();
-        ui::etichetta(lavoro.note);
+        ui::etichetta(lavoro.note, A_CAPO_SCHEDA);
     }
     ImGui::Separator();
     ui::etichetta(ui::testo_formattato("Clic: apri cartella · Tasto destro: opzioni", 9.5f, stile::GRIGIO_DIDASCALIA,
-                                       false, 1.0f));
+                                       false, 1.0f),
+                  A_CAPO_SCHEDA);
 }
 
 std::string coordinate_menu(double lat, double lon) { return con_decimali(lat, 5) + ", " + con_decimali(lon, 5); }
