@@ -208,3 +208,38 @@ TEST(RegoleLivello, GeometriaDeiControlli) {
 
 }  // namespace
 }  // namespace carvesta
+
+namespace carvesta {
+namespace {
+
+TEST(RegoleLivello, IlRiquadroGeograficoNonScartaPinDelRitaglio) {
+    // Points on a fine grid around the view, at two zooms: whatever the
+    // projection puts inside the culling rectangle passes the box.
+    for (double zoom : {3.0, 12.5}) {
+        Proiezione p;
+        p.centro = PosizioneGeo{46.0, 9.0};
+        p.zoom = zoom;
+        p.origine = Punto{0, 0};
+        p.larghezza = 800;
+        p.altezza = 600;
+        const RiquadroGeo r = riquadro_ritaglio(p, MAPPA);
+        int dentro = 0;
+        for (double sx = -120; sx <= 920; sx += 0.5) {
+            for (double sy : {-40.0, -39.9, 0.0, 300.0, 640.0, 640.1}) {
+                const PosizioneGeo g = p.deproietta(Punto{sx, sy});
+                const Punto s = p.proietta(g.lat, g.lon);
+                const ImVec2 punta(static_cast<float>(s.x), static_cast<float>(s.y));
+                if (dentro_ritaglio(punta, MAPPA)) {
+                    ++dentro;
+                    EXPECT_TRUE(r.puo_contenere(g.lat, g.lon)) << zoom << " " << sx << "," << sy;
+                }
+            }
+        }
+        EXPECT_GT(dentro, 1000);
+        EXPECT_FALSE(r.puo_contenere(std::numeric_limits<double>::quiet_NaN(), 9.0));
+        EXPECT_FALSE(r.puo_contenere(46.0, std::numeric_limits<double>::quiet_NaN()));
+    }
+}
+
+}  // namespace
+}  // namespace carvesta

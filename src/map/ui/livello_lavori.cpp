@@ -81,9 +81,14 @@ LivelloLavori::Esito LivelloLavori::disegna(const FotogrammaMappa& mappa, StatoL
     std::vector<const Lavoro*> ordinati = lavori;
     ordina_selezionato_ultimo(ordinati, selezionato);
     std::vector<PinDisegnato> pin;
-    pin.reserve(ordinati.size());
+    const RiquadroGeo riquadro = riquadro_ritaglio(proiezione, r.rettangolo);
+    const Punto centro_mondo = proiezione.centro_mondo();
     for (const Lavoro* l : ordinati) {
-        const ImVec2 punta = a_imvec(proiezione.proietta(l->lat, l->lon));
+        // Most jobs of a large archive lie far away: two comparisons each.
+        if (!riquadro.puo_contenere(l->lat, l->lon)) continue;
+        const Punto mondo = proietta(l->lat, l->lon, proiezione.zoom);
+        const ImVec2 punta(static_cast<float>(proiezione.origine.x + proiezione.larghezza / 2.0 + (mondo.x - centro_mondo.x)),
+                           static_cast<float>(proiezione.origine.y + proiezione.altezza / 2.0 + (mondo.y - centro_mondo.y)));
         if (!dentro_ritaglio(punta, r.rettangolo)) continue;
         pin.push_back({l, punta});
         bersagli.push_back({Bersaglio::Tipo::Pin, l->id, area_pin(punta)});

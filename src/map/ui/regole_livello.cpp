@@ -96,6 +96,24 @@ bool dentro_ritaglio(ImVec2 punta, const RettangoloSchermo& mappa) {
            punta.y >= mappa.min.y - MARGINE && punta.y <= mappa.max.y + MARGINE;
 }
 
+RiquadroGeo riquadro_ritaglio(const Proiezione& proiezione, const RettangoloSchermo& mappa) {
+    constexpr double MARGINE = 40.0;
+    const PosizioneGeo alto_sinistra = proiezione.deproietta(Punto{mappa.min.x - MARGINE, mappa.min.y - MARGINE});
+    const PosizioneGeo basso_destra = proiezione.deproietta(Punto{mappa.max.x + MARGINE, mappa.max.y + MARGINE});
+    // A little slack for the rounding of the float screen coordinates.
+    const double lon_slack = (basso_destra.lon - alto_sinistra.lon) * 1e-6;
+    const double lat_slack = (alto_sinistra.lat - basso_destra.lat) * 1e-6;
+    return {basso_destra.lat - lat_slack, alto_sinistra.lat + lat_slack, alto_sinistra.lon - lon_slack,
+            basso_destra.lon + lon_slack};
+}
+
+bool RiquadroGeo::puo_contenere(double lat, double lon) const {
+    // NaN fails every comparison: out, as the projection would put it.
+    if (!(lon >= lon_min && lon <= lon_max)) return false;
+    if (lat > LAT_MASSIMA || lat < -LAT_MASSIMA) return true;
+    return lat >= lat_min && lat <= lat_max;
+}
+
 RettangoloSchermo area_pin(ImVec2 punta) {
     return {ImVec2(punta.x - 13.0f, punta.y - 38.0f), ImVec2(punta.x + 13.0f, punta.y + 2.0f)};
 }

@@ -21,6 +21,7 @@
 
 #include "app/nucleo/azione.hpp"
 #include "app/nucleo/tipi_stato.hpp"
+#include "map/geo.hpp"
 #include "model/archivio.hpp"
 
 namespace carvesta {
@@ -87,6 +88,15 @@ AspettoPin aspetto_pin(const Lavoro& lavoro, const Archivio& archivio);
 // The tip lies within the map grown by 40 pixels on each side (edges
 // included); a tip that is not a number lies outside.
 bool dentro_ritaglio(ImVec2 punta, const RettangoloSchermo& mappa);
+// The geographic box around the culling rectangle: a job outside it cannot
+// have its tip inside, so only the jobs inside it are projected. Latitudes
+// beyond the projection's limit are drawn at the limit and always pass.
+struct RiquadroGeo {
+    double lat_min, lat_max, lon_min, lon_max;
+    bool puo_contenere(double lat, double lon) const;
+};
+RiquadroGeo riquadro_ritaglio(const Proiezione& proiezione, const RettangoloSchermo& mappa);
+
 // The hit box of a pin: 26 by 40 pixels around its tip.
 RettangoloSchermo area_pin(ImVec2 punta);
 // Labels on: at zoom 11 and above (a zoom that is not a number is below);
