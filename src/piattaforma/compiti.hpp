@@ -30,6 +30,8 @@ class RichiestaArresto {
 public:
     RichiestaArresto() = default;
     bool richiesta() const { return flag_ && flag_->load(std::memory_order_acquire); }
+    // The flag itself, for calls that watch one (null: never set).
+    const std::atomic<bool>* segnale() const { return flag_.get(); }
 
 private:
     friend class Compiti;

@@ -60,4 +60,44 @@ std::optional<CartelleUtente> cartelle_utente();
 // The system's text for an errno value.
 std::string testo_errore(int codice);
 
+// --- Putting a new executable in place of the running one.
+
+// A new file written piece by piece and flushed to the disk before it is
+// closed. Whatever stood at the path is removed first and the file is made
+// afresh without following links, so the bytes never go through another name
+// of an older file.
+class FileNuovo {
+public:
+    // Creates the file with exactly these permission bits (the umask does
+    // not apply).
+    static Risultato<FileNuovo> crea(const std::string& percorso, unsigned permessi);
+
+    FileNuovo(FileNuovo&& altro) noexcept;
+    FileNuovo& operator=(FileNuovo&& altro) noexcept;
+    FileNuovo(const FileNuovo&) = delete;
+    FileNuovo& operator=(const FileNuovo&) = delete;
+    // Closes without flushing when `chiudi_su_disco` was not called.
+    ~FileNuovo();
+
+    Esito scrivi(std::string_view dati);
+    // Flushes what was written to the disk, then closes.
+    Esito chiudi_su_disco();
+
+private:
+    explicit FileNuovo(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// The permission bits (read, write, execute for owner, group and others) of
+// a file, following links.
+Risultato<unsigned> permessi(const std::string& percorso);
+
+// Gives the file at `da` the second name `a` (a hard link); where the file
+// system has no hard links, copies it there instead.
+Esito collega_o_copia(const std::string& da, const std::string& a);
+
+// Renames `da` to `a`; a file at `a` is replaced in the same step, so `a`
+// never stands empty.
+Esito rinomina(const std::string& da, const std::string& a);
+
 }  // namespace carvesta::piattaforma

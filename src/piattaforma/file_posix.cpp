@@ -319,4 +319,85 @@ std::string testo_errore(int codice) {
     return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
 }
 
+// --- Putting a new executable in place of the running one.
+
+namespace {
+
+// Flushes the file to the disk and closes it; on failure it is closed all the same.
+Esito sincronizza_e_chiudi(int fd) {
+    int esito;
+    do {
+        esito = ::fsync(fd);
+    } while (esito != 0 && errno == EINTR);
+    if (esito != 0) {
+        auto e = errore_corrente();
+        ::close(fd);
+        return e;
+    }
+    return chiudi(fd);
+}
+
+}  // namespace
+
+Risultato<FileNuovo> FileNuovo::crea(const std::string& percorso, unsigned permessi) {
+    if (::unlink(percorso.c_str()) != 0 && errno != ENOENT) {
+        // A folder in the way is reported by the exclusive create below.
+        if (errno != EISDIR && errno != EPERM) return errore_corrente();
+    }
+    const int fd = apri(percorso, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) return errore_corrente();
+    FileNuovo file(fd);
+    if (::fchmod(fd, static_cast<mode_t>(permessi & 0777)) != 0) {
+        auto e = errore_corrente();
+        ::unlink(percorso.c_str());
+        return e;
+    }
+    return file;
+}
+
+FileNuovo::FileNuovo(FileNuovo&& altro) noexcept : fd_(altro.fd_) { altro.fd_ = -1; }
+
+FileNuovo& FileNuovo::operator=(FileNuovo&& altro) noexcept {
+    if (this != &altro) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = altro.fd_;
+        altro.fd_ = -1;
+    }
+    return *this;
+}
+
+FileNuovo::~FileNuovo() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Esito FileNuovo::scrivi(std::string_view dati) {
+    if (fd_ < 0) return errore(EBADF);
+    return scrivi_tutto(fd_, dati);
+}
+
+Esito FileNuovo::chiudi_su_disco() {
+    if (fd_ < 0) return errore(EBADF);
+    const int fd = fd_;
+    fd_ = -1;
+    return sincronizza_e_chiudi(fd);
+}
+
+Risultato<unsigned> permessi(const std::string& percorso) {
+    struct stat st;
+    if (::stat(percorso.c_str(), &st) != 0) return errore_corrente();
+    return static_cast<unsigned>(st.st_mode & 0777);
+}
+
+Esito collega_o_copia(const std::string& da, const std::string& a) {
+    if (::link(da.c_str(), a.c_str()) == 0) return {};
+    // Shares and some removable disks know no hard links.
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP) return errore_corrente();
+    return copia_file(da, a);
+}
+
+Esito rinomina(const std::string& da, const std::string& a) {
+    if (::rename(da.c_str(), a.c_str()) != 0) return errore_corrente();
+    return {};
+}
+
 }  // namespace carvesta::piattaforma

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "piattaforma/ascii.hpp"
 #include "piattaforma/file.hpp"
 
 extern char** environ;
@@ -107,7 +109,7 @@ bool indirizzo_web(const std::string& indirizzo) {
         return false;
     if (resto.empty() || resto.front() == '/') return false;
     for (unsigned char c : indirizzo)
-        if (c <= 0x20 || c == 0x7F) return false;
+        if (c < 0x20 || c == 0x7F) return false;
     return true;
 }
 
@@ -117,10 +119,67 @@ Esito apri_nel_browser(const std::string& indirizzo) {
     return {};
 }
 
-Esito avvia_processo(const std::string& eseguibile) {
+Esito avvia_processo(const std::string& eseguibile) { return avvia_processo(eseguibile, {}); }
+
+const std::vector<std::string>& argomenti_programma() {
+    static const std::vector<std::string> argomenti = [] {
+        std::vector<std::string> tutti;
+        auto riga = leggi_file("/proc/self/cmdline");
+        if (!riga) return tutti;
+        std::string_view resto = riga.valore();
+        while (!resto.empty()) {
+            const std::size_t fine = resto.find('\0');
+            tutti.emplace_back(resto.substr(0, fine));
+            if (fine == std::string_view::npos) break;
+            resto.remove_prefix(fine + 1);
+        }
+        // The first one is the program's own name.
+        if (!tutti.empty()) tutti.erase(tutti.begin());
+        return tutti;
+    }();
+    return argomenti;
+}
+
+Esito avvia_processo(const std::string& eseguibile, const std::vector<std::string>& argomenti) {
     if (eseguibile.empty()) return Esito::fallito(testo_errore(ENOENT), ENOENT);
-    if (int e = avvia(eseguibile, {eseguibile}, false); e != 0) return Esito::fallito(testo_errore(e), e);
+    std::vector<std::string> argv{eseguibile};
+    argv.insert(argv.end(), argomenti.begin(), argomenti.end());
+    if (int e = avvia(eseguibile, argv, false); e != 0) return Esito::fallito(testo_errore(e), e);
     return {};
+}
+
+std::optional<IdentitaElf> identita_elf(std::string_view inizio) {
+    if (inizio.size() < LUNGHEZZA_INTESTAZIONE_ELF || !inizio.starts_with("\x7f" "ELF")) return std::nullopt;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(inizio[i]); };
+    IdentitaElf identita{byte(4), byte(5), 0};
+    if (identita.classe != 1 && identita.classe != 2) return std::nullopt;
+    if (identita.ordine == 1)
+        identita.macchina = static_cast<std::uint16_t>(byte(18) | byte(19) << 8);
+    else if (identita.ordine == 2)
+        identita.macchina = static_cast<std::uint16_t>(byte(18) << 8 | byte(19));
+    else
+        return std::nullopt;
+    return identita;
+}
+
+const std::optional<IdentitaElf>& identita_elf_in_esecuzione() {
+    static const std::optional<IdentitaElf> identita = []() -> std::optional<IdentitaElf> {
+        // The link names the running image even after an update has put
+        // another file at the executable's path.
+        const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        char inizio[LUNGHEZZA_INTESTAZIONE_ELF];
+        std::size_t letti = 0;
+        while (letti < sizeof inizio) {
+            const ssize_t n = ::read(fd, inizio + letti, sizeof inizio - letti);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            letti += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        return identita_elf(std::string_view(inizio, letti));
+    }();
+    return identita;
 }
 
 }  // namespace carvesta::piattaforma

@@ -60,6 +60,7 @@ struct Trasferimento {
     char buffer_errore[CURL_ERROR_SIZE] = {};
     std::uint64_t limite = 0;
     bool errori_come_risposte = false;
+    bool solo_200 = false;
     // The body goes to the receiver when there is one, else into the response.
     const Ricevitore* ricevitore = nullptr;
     const Avanzamento* avanzamento = nullptr;
@@ -92,7 +93,8 @@ std::size_t ricevi_corpo(char* dati, std::size_t, std::size_t n, void* utente) {
     if (!t.corpo_iniziato) {
         t.corpo_iniziato = true;
         // The body of an error answer is of no use: stop reading it.
-        if (!t.errori_come_risposte && codice_risposta(t.handle.get()) >= 400) {
+        const long codice = codice_risposta(t.handle.get());
+        if ((!t.errori_come_risposte && codice >= 400) || (t.solo_200 && codice != 200)) {
             t.stato_errore = true;
             return 0;
         }
@@ -210,6 +212,7 @@ Risultato<std::unique_ptr<Trasferimento>, ErroreHttp> prepara(std::string url, c
     t->user_agent = configurazione.user_agent.empty() ? user_agent_predefinito() : configurazione.user_agent;
     t->limite = configurazione.limite_corpo;
     t->errori_come_risposte = configurazione.errori_come_risposte;
+    t->solo_200 = configurazione.solo_200;
     const bool sicuro = ascii::inizia_senza_maiuscole(t->url, "https://");
 
     curl_easy_setopt(h, CURLOPT_URL, t->url.c_str());
@@ -265,6 +268,7 @@ Risultato<Risposta, ErroreHttp> concludi(Trasferimento& t, CURLcode esito) {
         const bool nel_corpo = t.corpo_iniziato && esito != CURLE_OPERATION_TIMEDOUT;
         return errore(nel_corpo ? TipoErrore::Corpo : TipoErrore::Richiesta, std::move(testo));
     }
+    if (t.solo_200 && codice != 200) return errore(TipoErrore::Stato, testo_stato(codice, t.riga_stato), codice);
     t.risposta.stato = codice;
     return std::move(t.risposta);
 }

@@ -56,6 +56,10 @@ struct Configurazione {
     long max_redirect = 5;
     // A 4xx or 5xx answer is a response with its body, like any other.
     bool errori_come_risposte = false;
+    // Only the body of a 200 answer is read: any other status ends the call
+    // with an error of type `Stato` before a byte reaches the receiver (a
+    // download that must be the whole file, not a partial or other answer).
+    bool solo_200 = false;
     // Sent with every request made with this configuration. A name must be
     // an HTTP token and a value must hold no line break, or the request fails
     // before anything is sent.

@@ -12,6 +12,7 @@
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
 #include "app/nucleo_di_prova.hpp"
+#include "comune/finestra_finta.hpp"
 #include "comune/orologio_finto.hpp"
 
 namespace carvesta {
@@ -20,13 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using prova::NucleoDiProva;
 
-class FinestraFinta : public ComandiFinestra {
-public:
-    void imposta_titolo(const std::string& t) override { titoli.push_back(t); }
-    void chiudi() override { ++chiusure; }
-    std::vector<std::string> titoli;
-    int chiusure = 0;
-};
+using prova::FinestraFinta;
 
 using prova::OrologioFinto;
 

@@ -182,7 +182,7 @@ TEST_F(Lanciatori, ControlloAggiornamentiSoloQuandoNessunoGira) {
         {"aggiornato", Aggiornato{"1.4.0"}, true},
         {"nessuna release", NessunaRelease{}, true},
         {"disponibile", Disponibile{info}, true},
-        {"installato", Installato{"/opt/carvesta"}, true},
+        {"installato", Installato{"/opt/carvesta"}, false},  // the restart is not lost
         {"errore", stato_aggiornamento::Errore{"rete assente"}, true},
     };
     app.impostazioni.repo_aggiornamenti = "  https://codice.example/carvesta/mappa  ";

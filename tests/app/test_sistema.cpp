@@ -328,7 +328,7 @@ TEST_F(SistemaTest, ApriNelBrowserSoloIndirizziWeb) {
     EXPECT_EQ(chiamata->argomenti, std::vector<std::string>{link});
 
     const char* rifiutati[] = {"", "file:///etc/passwd", "javascript:alert(1)", "-n", "https://", "http:///x",
-                               "https://a b", "https://a\nb", "ftp://srv/x"};
+                               "https://a\nb", "https://a\x7f", "ftp://srv/x"};
     for (const char* r : rifiutati) {
         SCOPED_TRACE(r);
         EXPECT_FALSE(carvesta::piattaforma::indirizzo_web(r));

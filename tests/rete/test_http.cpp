@@ -808,6 +808,27 @@ TEST(HttpScarica, CorpoDiUnErroreNonArriva) {
     }
 }
 
+TEST(HttpScarica, SoloIlCorpoDiUn200QuandoRichiesto) {
+    ServerProva server;
+    Configurazione solo_200;
+    solo_200.solo_200 = true;
+    for (const int stato : {200, 203, 206}) {
+        SCOPED_TRACE(stato);
+        server.rispondi(stato, "contenuto", "application/octet-stream");
+        std::string ricevuto;
+        const auto esito = scarica(server.base() + "/file", solo_200, [&](std::string_view p) {
+            ricevuto += p;
+            return true;
+        });
+        EXPECT_EQ(esito.ok(), stato == 200);
+        EXPECT_EQ(ricevuto, stato == 200 ? "contenuto" : "");
+        if (!esito.ok()) {
+            EXPECT_EQ(esito.errore_completo().tipo, TipoErrore::Stato);
+            EXPECT_EQ(esito.errore_completo().stato, stato);
+        }
+    }
+}
+
 // A server that goes silent, before answering or in the middle of the body,
 // cannot hold the download once another thread raises the stop flag: it
 // returns while the server is still silent.

@@ -5,6 +5,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "aggiornamenti/installazione.hpp"
+#include "aggiornamenti/release.hpp"
 #include "app/nucleo/apri_cartella.hpp"
 #include "piattaforma/dialoghi.hpp"
 #include "piattaforma/sistema.hpp"
@@ -91,12 +93,21 @@ Servizi servizi_programma(std::shared_ptr<SvegliaGlfw> sveglia, ComandiGlfw& com
     s.finestra = std::make_shared<FinestraGlfw>(comandi);
     s.dialoghi = std::make_shared<DialoghiNativi>();
     s.apri_cartella = [](const std::string& cartella) { return apri_cartella(cartella); };
-    s.avvia_processo = [](const std::string& eseguibile) { return piattaforma::avvia_processo(eseguibile); };
+    // The new version starts with the arguments this one was given.
+    s.avvia_processo = [](const std::string& eseguibile) {
+        return piattaforma::avvia_processo(eseguibile, piattaforma::argomenti_programma());
+    };
     s.apri_indirizzo = [](const std::string& indirizzo) { return piattaforma::apri_nel_browser(indirizzo); };
     s.cerca_indirizzo = [](std::string testo, CanaleRicerca::Mittente tx, ManigliaGui gui) {
         cerca_indirizzo(std::move(testo), std::move(tx), std::move(gui));
     };
-    // The release check comes with the self-update: until then none runs.
+    s.cerca_aggiornamento = [](std::string repo, CanaleAggiornamento::Mittente tx, ManigliaGui gui) {
+        cerca_aggiornamento(std::move(repo), std::move(tx), std::move(gui));
+    };
+    s.installa_aggiornamento = [](InfoRelease info, ContatoreByte ricevuti, CanaleAggiornamento::Mittente tx,
+                                  ManigliaGui gui, const RichiestaArresto& arresto) {
+        installa_aggiornamento(std::move(info), std::move(ricevuti), std::move(tx), std::move(gui), arresto);
+    };
     return s;
 }
 

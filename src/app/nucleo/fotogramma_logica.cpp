@@ -1,5 +1,8 @@
 #include "app/nucleo/fotogramma_logica.hpp"
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -190,6 +193,23 @@ bool invio_chiude_avviso(const App& app, int pressioni_invio) {
 
 void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste) {
     namespace sa = stato_aggiornamento;
+    if (richieste.scarica && app.servizi.installa_aggiornamento) {
+        auto [tx, rx] = CanaleAggiornamento::crea();
+        auto ricevuti = std::make_shared<std::atomic<std::uint64_t>>(0);
+        const bool avviato = avvia_compito_atteso(
+            app.servizi, "installazione aggiornamento",
+            [installa = app.servizi.installa_aggiornamento, info = *richieste.scarica, ricevuti, tx = std::move(tx),
+             gui = app.servizi.gui](const RichiestaArresto& arresto) {
+                installa(info, ricevuti, tx, gui, arresto);
+            });
+        if (avviato) {
+            app.aggiornamento = sa::Scaricamento{*richieste.scarica, std::move(ricevuti)};
+            app.rx_aggiornamento = std::move(rx);
+        } else {
+            // No worker will ever answer: waiting for one would show the bar for good.
+            app.aggiornamento = sa::Errore{"Impossibile avviare il download dell'aggiornamento."};
+        }
+    }
     if (richieste.riavvia) {
         salva_vista(app);
         const Esito avvio = app.servizi.avvia_processo ? app.servizi.avvia_processo(*richieste.riavvia)

@@ -76,10 +76,11 @@ struct RichiesteAggiornamento {
     bool chiudi = false;                 // the dialog's closing buttons
 };
 
-// The update dialog's requests: "Riavvia ora" stores the view, starts the
-// new executable and closes the window, or shows why it could not start;
-// closing the dialog turns an error back into the idle state. (The download
-// of "Aggiorna ora" comes with the self-update; it is ignored here.)
+// The update dialog's requests, in this order: "Aggiorna ora" starts the
+// download-and-install worker with a new channel and byte counter and shows
+// its progress; "Riavvia ora" stores the view, starts the new executable and
+// closes the window, or shows why it could not start; closing the dialog
+// turns an error back into the idle state.
 void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste);
 
 // Presses counted by the window since the previous frame.

@@ -24,8 +24,10 @@ void avvia_ricerca(App& app, std::string testo, bool dal_form) {
 }
 
 void avvia_controllo_aggiornamenti(App& app, bool manuale) {
+    // An installed update waits for its restart: a new check would forget it.
     if (std::holds_alternative<stato_aggiornamento::InControllo>(app.aggiornamento) ||
-        std::holds_alternative<stato_aggiornamento::Scaricamento>(app.aggiornamento)) {
+        std::holds_alternative<stato_aggiornamento::Scaricamento>(app.aggiornamento) ||
+        std::holds_alternative<stato_aggiornamento::Installato>(app.aggiornamento)) {
         return;
     }
     if (!app.servizi.cerca_aggiornamento) return;

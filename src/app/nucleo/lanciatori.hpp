@@ -13,8 +13,9 @@ namespace carvesta {
 // search's result is read. `dal_form`: started by the job editor's "Trova".
 void avvia_ricerca(App& app, std::string testo, bool dal_form);
 
-// Starts a release check unless one or a download is running. `manuale`:
-// started by the user with "Controlla ora".
+// Starts a release check unless one or a download is running or an update
+// is installed and waits for the restart. `manuale`: started by the user
+// with "Controlla ora".
 void avvia_controllo_aggiornamenti(App& app, bool manuale);
 
 }  // namespace carvesta

@@ -16,4 +16,14 @@ void avvia_compito(const Servizi& servizi, std::string nome, std::function<void(
                                  [compito = std::move(compito)](const RichiestaArresto&) { compito(); });
 }
 
+bool avvia_compito_atteso(const Servizi& servizi, std::string nome,
+                          std::function<void(const RichiestaArresto&)> compito) {
+    if (servizi.avvia_compito) {
+        servizi.avvia_compito(std::move(nome), [compito = std::move(compito)] { compito(RichiestaArresto{}); });
+        return true;
+    }
+    if (!servizi.compiti) return false;
+    return servizi.compiti->avvia(std::move(nome), AllUscita::Attendi, std::move(compito));
+}
+
 }  // namespace carvesta

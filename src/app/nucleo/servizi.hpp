@@ -73,6 +73,11 @@ using FunzioneRicerca =
     std::function<void(std::string testo, CanaleRicerca::Mittente tx, ManigliaGui gui)>;
 using FunzioneControlloAggiornamenti =
     std::function<void(std::string repo, CanaleAggiornamento::Mittente tx, ManigliaGui gui)>;
+// The download-and-install worker also looks at the stop request of the
+// program's end.
+using FunzioneInstallazioneAggiornamento =
+    std::function<void(InfoRelease info, ContatoreByte ricevuti, CanaleAggiornamento::Mittente tx, ManigliaGui gui,
+                       const RichiestaArresto& arresto)>;
 
 struct Servizi {
     ManigliaGui gui;                            // repaint requests; cloned into workers
@@ -90,10 +95,17 @@ struct Servizi {
     FunzioneAvviaCompito avvia_compito;
     FunzioneRicerca cerca_indirizzo;
     FunzioneControlloAggiornamenti cerca_aggiornamento;
+    FunzioneInstallazioneAggiornamento installa_aggiornamento;
 };
 
 // Starts a worker the program does not wait for: through `avvia_compito`
 // when set, else on a thread of the registry.
 void avvia_compito(const Servizi& servizi, std::string nome, std::function<void()> compito);
+
+// Starts a worker the program asks to stop and waits for at its end: through
+// `avvia_compito` when set (the worker then sees a stop request that never
+// comes), else on a thread of the registry. False when it could not start.
+bool avvia_compito_atteso(const Servizi& servizi, std::string nome,
+                          std::function<void(const RichiestaArresto&)> compito);
 
 }  // namespace carvesta
