@@ -575,3 +575,41 @@ TEST_F(FotogrammaIntero, RiavvioEChiusuraDelDialogoAggiornamento) {
 
 }  // namespace
 }  // namespace carvesta
+
+namespace carvesta {
+namespace {
+
+TEST_F(FotogrammaIntero, DialogoAggiornamentoPaginaEBarraCheSiMuove) {
+    std::vector<std::string> aperte;
+    std::optional<std::string> errore_apertura;
+    app.servizi.apri_indirizzo = [&](const std::string& u) {
+        aperte.push_back(u);
+        return prova::esito_da(errore_apertura);
+    };
+    auto gui = std::make_shared<GuiScadenze>();
+    app.servizi.gui = gui;
+    app.dialogo_aggiornamento = true;
+    InfoRelease info;
+    info.versione = "1.5.0";
+    info.dimensione = 10;
+    app.aggiornamento = stato_aggiornamento::Scaricamento{info, std::make_shared<std::atomic<std::uint64_t>>(3)};
+
+    RichiesteAggiornamento r;
+    r.apri_pagina = "https://codice.example/rel";
+    gestisci_aggiornamento(app, r);
+    EXPECT_EQ(aperte, std::vector<std::string>{"https://codice.example/rel"});
+    EXPECT_FALSE(app.avviso);
+    EXPECT_EQ(gui->scadenze, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+
+    // A page that cannot be opened is told; a closed dialog asks for no frames.
+    errore_apertura = "No such file or directory";
+    app.dialogo_aggiornamento = false;
+    gestisci_aggiornamento(app, r);
+    ASSERT_TRUE(app.avviso);
+    EXPECT_EQ(app.avviso->messaggio,
+              "Impossibile aprire la pagina https://codice.example/rel: No such file or directory");
+    EXPECT_EQ(gui->scadenze.size(), 1u);
+}
+
+}  // namespace
+}  // namespace carvesta

@@ -661,15 +661,17 @@ TEST_F(Finestra, AvvisoSopraLaConfermaEntrambiVisibili) {
 TEST_F(Finestra, DialogoDiAggiornamentoSopraLAvviso) {
     prepara_archivio({});
     avvia();
-    app().imposta_avviso("Aggiornamento non riuscito: rete assente.");
+    // Taller than the dialog, so that its bottom rows show below it.
+    app().imposta_avviso("Aggiornamento non riuscito:\nla rete non risponde.\n\nRiprova più tardi\noppure\ncontrolla la connessione.");
     const Schermata sola = cattura("avviso_prima_dell_aggiornamento");
     const Rettangolo avviso = area_bianca(sola);
     const std::vector<Rettangolo> pulsanti = pulsanti_scuri(sola, avviso, scala_);
     ASSERT_EQ(pulsanti.size(), 1u);
 
+    app().aggiornamento = stato_aggiornamento::Errore{"Download interrotto: rete assente"};
     app().dialogo_aggiornamento = true;
     const Schermata s = cattura("aggiornamento_su_avviso");
-    EXPECT_TRUE(colore_vicino(s.pixel(avviso.x0 + 3, avviso.y0 + 3), attenuato(BIANCO, 1)));
+    EXPECT_TRUE(colore_vicino(s.pixel(static_cast<int>(avviso.centro().x), avviso.y1 - 3), attenuato(BIANCO, 1)));
     EXPECT_TRUE(colore_vicino(s.pixel(10, s.altezza - 10), attenuato(FONDO_MAPPA, 2)));
     clic(pulsanti[0].centro());
     ASSERT_TRUE(app().avviso.has_value());

@@ -14,6 +14,5 @@ void finestra_lavoro(FormLavoro&, const std::string&, const std::vector<Categori
 
 void finestra_impostazioni(App&, RichiesteImpostazioni&) {}
 
-void finestra_aggiornamento(const StatoAggiornamento&, RichiesteAggiornamento&) {}
 
 }  // namespace carvesta::interfaccia

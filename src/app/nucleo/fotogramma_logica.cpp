@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "aggiornamenti/dialogo.hpp"
 #include "anteprime/anteprime.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "model/nomi.hpp"
@@ -220,10 +221,17 @@ void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste) {
             app.aggiornamento = sa::Errore{"Impossibile avviare la nuova versione: " + avvio.errore()};
         }
     }
+    if (richieste.apri_pagina && app.servizi.apri_indirizzo) {
+        if (Esito e = app.servizi.apri_indirizzo(*richieste.apri_pagina); !e)
+            app.imposta_avviso("Impossibile aprire la pagina " + *richieste.apri_pagina + ": " + e.errore());
+    }
     if (richieste.chiudi) {
         app.dialogo_aggiornamento = false;
         if (std::holds_alternative<sa::Errore>(app.aggiornamento)) app.aggiornamento = sa::Inattivo{};
     }
+    // The bar moves without input.
+    if (app.dialogo_aggiornamento && std::holds_alternative<sa::Scaricamento>(app.aggiornamento) && app.servizi.gui)
+        app.servizi.gui->richiedi_ridisegno_entro(RIDISEGNO_SCARICAMENTO);
 }
 
 void esegui_fotogramma(App& app, CorpiFotogramma& corpi, const TastiFotogramma& tasti) {

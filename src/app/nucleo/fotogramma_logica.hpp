@@ -74,13 +74,15 @@ struct RichiesteAggiornamento {
     std::optional<InfoRelease> scarica;  // "Aggiorna ora": a copy of the release
     std::optional<std::string> riavvia;  // "Riavvia ora": the installed executable
     bool chiudi = false;                 // the dialog's closing buttons
+    std::optional<std::string> apri_pagina;  // the release's page, for the browser
 };
 
 // The update dialog's requests, in this order: "Aggiorna ora" starts the
 // download-and-install worker with a new channel and byte counter and shows
 // its progress; "Riavvia ora" stores the view, starts the new executable and
 // closes the window, or shows why it could not start; closing the dialog
-// turns an error back into the idle state.
+// turns an error back into the idle state. The release's page opens in the
+// browser; while the download runs the dialog wants a frame every 100 ms.
 void gestisci_aggiornamento(App& app, const RichiesteAggiornamento& richieste);
 
 // Presses counted by the window since the previous frame.
