@@ -26,16 +26,18 @@ constexpr std::chrono::milliseconds ATTESA_MASSIMA{1000};
 
 const OpzioniTexture OPZIONI_TEXTURE{FiltroTexture::Lineare, FiltroTexture::Lineare, BordoTexture::Blocca, false};
 
-// A tile as the thread hands it back: its picture, or none when it failed.
+// A tile as the thread hands it back: its picture, empty when it failed.
 struct TileArrivato {
     ChiaveTile chiave;
-    std::optional<ImmagineColore> immagine;
+    ImmagineColore immagine;
+
+    bool riuscito() const { return !immagine.rgba.empty(); }
 };
 
-std::optional<ImmagineColore> immagine_di(const Risultato<cache_http::RispostaRete, http::ErroreHttp>& esito) {
-    if (!esito || esito.valore().stato != 200) return std::nullopt;
+ImmagineColore immagine_di(const Risultato<cache_http::RispostaRete, http::ErroreHttp>& esito) {
+    if (!esito || esito.valore().stato != 200) return {};
     auto decodificata = decodifica_tile(esito.valore().corpo);
-    if (!decodificata) return std::nullopt;
+    if (!decodificata) return {};
     return std::move(decodificata).valore();
 }
 
@@ -137,7 +139,7 @@ void LivelloTile::scarica(Condiviso& c, const DescrizioneLivello& descrizione, c
             if (!chiave) break;
             auto url = url_tile(descrizione, *chiave);
             if (!url || !ascii::inizia_senza_maiuscole(*url, "https://")) {
-                da_consegnare.push_back({*chiave, std::nullopt});
+                da_consegnare.push_back({*chiave, {}});
                 continue;
             }
             in_volo.emplace(++prossimo, *chiave);
@@ -148,10 +150,10 @@ void LivelloTile::scarica(Condiviso& c, const DescrizioneLivello& descrizione, c
         // tile waits for room: the frame it brings empties the queue.
         bool ridisegna = false;
         while (!da_consegnare.empty()) {
-            const bool riuscito = da_consegnare.front().immagine.has_value();
+            const bool riuscito = da_consegnare.front().riuscito();
             if (!c.arrivati.prova_invia(da_consegnare.front())) {
                 ridisegna = ridisegna || std::any_of(da_consegnare.begin(), da_consegnare.end(),
-                                                     [](const TileArrivato& t) { return t.immagine.has_value(); });
+                                                     [](const TileArrivato& t) { return t.riuscito(); });
                 break;
             }
             ridisegna = ridisegna || riuscito;
@@ -181,8 +183,8 @@ void LivelloTile::ricevi(const FabbricaTexture& fabbrica) {
         const ChiaveTile chiave = arrivato->chiave;
         in_arrivo_.erase(chiave);
         std::unique_ptr<Texture> texture;
-        if (arrivato->immagine && fabbrica)
-            texture = fabbrica(nome_texture(descrizione_, chiave), *arrivato->immagine, OPZIONI_TEXTURE);
+        if (arrivato->riuscito() && fabbrica)
+            texture = fabbrica(nome_texture(descrizione_, chiave), arrivato->immagine, OPZIONI_TEXTURE);
         if (!texture) {
             fallite_.fallita(chiave, adesso);
             continue;

@@ -104,7 +104,7 @@ void TrasferimentiCache::limita_se_dovuto() {
     const Istante ora = adesso();
     // A clock set back counts as time gone by, or the bound would wait for it.
     if (ultimo_limite_ && ora >= *ultimo_limite_ && ora - *ultimo_limite_ < INTERVALLO_LIMITE) return;
-    ultimo_limite_ = ora;
+    ultimo_limite_.emplace(ora);
     scritto_ = false;
     (void)limita_dimensione(deposito_.cartella(), dimensione_massima_);
 }
