@@ -6,9 +6,9 @@
 // queues that neither waits on.
 //
 // Each frame the map, on the UI thread and for the drawn layer only:
-//   livello.ricevi(fabbrica);                      // finished tiles become textures
-//   for each place: livello.texture(chiave, ritaglio) // what to draw there, if anything
-//   livello.richiedi(chiavi);                      // the missing ones, most wanted first
+//   livello.ricevi(fabbrica);          // finished tiles become textures
+//   livello.texture(chiave, ritaglio); // for each place: what to draw there, if anything
+//   livello.richiedi(chiavi);          // the missing ones, most wanted first
 // A tile that could not be had is not asked for again until its back-off
 // has passed; it brings no repaint.
 
