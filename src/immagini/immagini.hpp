@@ -26,7 +26,7 @@ std::optional<Formato> riconosci_formato(std::string_view dati, std::string_view
 enum class ErroreImmagine {
     FormatoSconosciuto,   // neither the bytes nor the name tell the format
     SenzaDecodificatore,  // recognised, but not one we decode (TIFF)
-    TroppoGrande,         // the header's size is over the limit, or zero
+    TroppoGrande,         // the header's size is over the limit
     NonValida,            // the decoder refused the data
 };
 
@@ -75,12 +75,13 @@ Dimensioni dimensioni_orientate(Dimensioni dimensioni, int orientamento);
 // 1 to 8 leaves it as it is.
 ImmagineColore orienta(const ImmagineColore& immagine, int orientamento);
 
-// The image turned upright as `orientamento` asks (in the same pass), then
-// resampled to `nuove` (each side at least 1): where an output pixel covers
-// one source pixel or more in a direction it is the plain average of the
-// block it covers (block bounds rounded up, channels and straight alpha
-// each on its own); where it covers less, it is interpolated linearly
-// between the two nearest source pixels in that direction.
+// The image turned upright as `orientamento` asks, then resampled to
+// `nuove` (each side at least 1): where an output pixel covers one source
+// pixel or more in a direction it is the plain average of the block it
+// covers (block bounds rounded up, channels and straight alpha each on its
+// own); where it covers less, it is interpolated linearly between the two
+// nearest source pixels in that direction. Shrinking reads the stored
+// pixels once, without an upright copy.
 ImmagineColore ridimensiona(const ImmagineColore& sorgente, Dimensioni nuove, int orientamento = 1);
 
 }  // namespace carvesta::immagini
