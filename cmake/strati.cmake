@@ -6,6 +6,7 @@ set(CARVESTA_STRATI
   "piattaforma_dialoghi"
   "model"
   "rete;ui_immagini;risorse_incorporate"
+  "immagini"
   "search;anteprime;aggiornamenti;map"
   "app_nucleo"
   "ui"

@@ -8,7 +8,7 @@ pacchetti=(
   libimgui-dev libstb-dev libglfw3-dev libgl-dev libfreetype-dev
   libcurl4-openssl-dev libssl-dev ca-certificates
   libicu-dev nlohmann-json3-dev
-  libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libwebp-dev libgif-dev
+  libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev libwebp-dev libgif-dev zlib1g-dev
   libgtk-3-dev libcpp-httplib-dev
   fonts-karla fonts-dejavu-core fonts-symbola
   xvfb xauth imagemagick

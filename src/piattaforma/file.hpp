@@ -3,6 +3,8 @@
 // own error text (strerror) and its errno value.
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,5 +101,18 @@ Esito collega_o_copia(const std::string& da, const std::string& a);
 // Renames `da` to `a`; a file at `a` is replaced in the same step, so `a`
 // never stands empty.
 Esito rinomina(const std::string& da, const std::string& a);
+
+// Reads a regular file (following links) of at most `limite` bytes. A FIFO,
+// a device or a socket is refused without waiting on it (EINVAL), a folder
+// gives EISDIR and a larger file EFBIG.
+Risultato<std::string> leggi_file_regolare(const std::string& percorso, std::size_t limite);
+
+// A regular file, following links.
+bool e_file_regolare(const std::string& percorso);
+
+// Calls `voce` with each name in the folder ("." and ".." left out) in the
+// order the file system lists them, until it returns false; the rest of the
+// listing is not read.
+Esito elenca_cartella(const std::string& percorso, const std::function<bool(const std::string& nome)>& voce);
 
 }  // namespace carvesta::piattaforma

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -398,6 +401,64 @@ Esito collega_o_copia(const std::string& da, const std::string& a) {
 Esito rinomina(const std::string& da, const std::string& a) {
     if (::rename(da.c_str(), a.c_str()) != 0) return errore_corrente();
     return {};
+}
+
+Risultato<std::string> leggi_file_regolare(const std::string& percorso, std::size_t limite) {
+    // O_NONBLOCK: opening a FIFO without a writer would wait for one.
+    int fd = apri(percorso, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return errore_corrente();
+    const auto fallisci = [fd](Errore e) {
+        ::close(fd);
+        return Risultato<std::string>(std::move(e));
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return fallisci(errore_corrente());
+    if (S_ISDIR(st.st_mode)) return fallisci(errore(EISDIR));
+    if (!S_ISREG(st.st_mode)) return fallisci(errore(EINVAL));
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limite) return fallisci(errore(EFBIG));
+    // Back to blocking reads: a file system may honour the flag for files too.
+    const int flag = ::fcntl(fd, F_GETFL);
+    if (flag < 0 || ::fcntl(fd, F_SETFL, flag & ~O_NONBLOCK) != 0) return fallisci(errore_corrente());
+
+    std::string dati;
+    dati.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fallisci(errore_corrente());
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > limite - dati.size()) return fallisci(errore(EFBIG));
+        dati.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return dati;
+}
+
+bool e_file_regolare(const std::string& percorso) {
+    struct stat st;
+    return ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Esito elenca_cartella(const std::string& percorso, const std::function<bool(const std::string& nome)>& voce) {
+    std::unique_ptr<DIR, int (*)(DIR*)> cartella(::opendir(percorso.c_str()), &::closedir);
+    if (cartella == nullptr) return errore_corrente();
+    Esito esito;
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(cartella.get());
+        if (d == nullptr) {
+            if (errno != 0) esito = errore_corrente();
+            break;
+        }
+        const std::string nome = d->d_name;
+        if (nome == "." || nome == "..") continue;
+        if (!voce(nome)) break;
+    }
+    return esito;
 }
 
 }  // namespace carvesta::piattaforma

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -196,9 +197,9 @@ TEST_F(CacheTest, EsitoDelCaricatoreDecideLoStato) {
     EXPECT_EQ(texture_vive(), 1u);
 }
 
-// The life of one entry, event by event. One loader thread, so the loaders
-// run in the order they were started: a sentinel request after the event
-// shows how many loaders the event itself started.
+// The life of one entry, event by event. A sentinel request after the event
+// shows how many loaders the event itself started (the newest request is
+// served first, so the sentinel may run before them).
 TEST_F(CacheTest, TabellaDegliStati) {
     enum class Stato { Nessuna, InCaricamento, Pronta, Fallita };
     enum class Evento { Richiedi, Ricevi, Invalida, Svuota, InvalidaPoiRicevi, SvuotaPoiRicevi };
@@ -283,7 +284,10 @@ TEST_F(CacheTest, TabellaDegliStati) {
         ASSERT_TRUE(caricatore.attendi_chiamate(chiamate_prima + c.caricatori_avviati + 1));
         std::vector<std::string> attese(c.caricatori_avviati, p);
         attese.push_back("sentinella");
-        EXPECT_EQ(caricatore.chiamate_da(chiamate_prima), attese);
+        std::vector<std::string> chiamate = caricatore.chiamate_da(chiamate_prima);
+        std::sort(attese.begin(), attese.end());
+        std::sort(chiamate.begin(), chiamate.end());
+        EXPECT_EQ(chiamate, attese);
 
         cache.reset();
         EXPECT_EQ(texture_vive(), 0u);  // the cache's end releases what it still holds
@@ -466,6 +470,8 @@ TEST(PoolCompiti, ChiusuraNonAttendeICompitiInCorsoEScartaQuelliInCoda) {
     pool.reset();  // returns with both tasks still held
     EXPECT_EQ(finiti.load(), 0);
     EXPECT_EQ(scartati.load(), 10);
+    // The spare thread that watched the queue leaves by itself.
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().size() == 2; }));
     EXPECT_EQ(compiti->in_corso(), (std::vector<std::string>{"prova", "prova"}));
     {
         std::lock_guard blocco(mutex);
@@ -475,6 +481,100 @@ TEST(PoolCompiti, ChiusuraNonAttendeICompitiInCorsoEScartaQuelliInCoda) {
     EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
     EXPECT_EQ(finiti.load(), 2);
     EXPECT_EQ(dalla_coda.load(), 0);
+}
+
+// Tasks that note when they start and wait until the test lets them go.
+struct CompitiTrattenuti {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<std::string> avviati;
+    std::set<std::string> liberati;
+    bool tutti_liberi = false;
+
+    std::function<void()> compito(std::string nome) {
+        return [this, nome] {
+            std::unique_lock blocco(mutex);
+            avviati.push_back(nome);
+            cv.notify_all();
+            cv.wait(blocco, [&] { return tutti_liberi || liberati.count(nome) > 0; });
+        };
+    }
+    void libera(const std::string& nome) {
+        std::lock_guard blocco(mutex);
+        liberati.insert(nome);
+        cv.notify_all();
+    }
+    void libera_tutti() {
+        std::lock_guard blocco(mutex);
+        tutti_liberi = true;
+        cv.notify_all();
+    }
+    bool avviato(const std::string& nome) {
+        std::lock_guard blocco(mutex);
+        return std::find(avviati.begin(), avviati.end(), nome) != avviati.end();
+    }
+    std::vector<std::string> ordine() {
+        std::lock_guard blocco(mutex);
+        return avviati;
+    }
+};
+
+TEST(PoolCompiti, IlPiuRecenteServitoPerPrimo) {
+    CompitiTrattenuti t;
+    auto compiti = std::make_shared<Compiti>();
+    {
+        PoolCompiti pool(compiti, "prova", 1);
+        ASSERT_TRUE(pool.accoda(t.compito("primo")));
+        ASSERT_TRUE(attendi([&] { return t.avviato("primo"); }));
+        for (const char* nome : {"a", "b", "c"}) ASSERT_TRUE(pool.accoda(t.compito(nome)));
+        t.libera_tutti();
+        ASSERT_TRUE(attendi([&] { return t.ordine().size() == 4; }));
+    }
+    EXPECT_EQ(t.ordine(), (std::vector<std::string>{"primo", "c", "b", "a"}));
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
+}
+
+TEST(PoolCompiti, CresceFinoAlLimiteFinchéICompitiSonoBloccati) {
+    CompitiTrattenuti t;
+    auto compiti = std::make_shared<Compiti>();
+    auto pool = std::make_unique<PoolCompiti>(compiti, "prova", 1, CrescitaPool{3, 50ms});
+    ASSERT_TRUE(pool->accoda(t.compito("bloccato")));
+    ASSERT_TRUE(attendi([&] { return t.avviato("bloccato"); }));
+    // The first task holds the pool's one thread; once it has run for a while
+    // another thread takes the next task, and then one more.
+    ASSERT_TRUE(pool->accoda(t.compito("secondo")));
+    ASSERT_TRUE(attendi([&] { return t.avviato("secondo"); }));
+    ASSERT_TRUE(pool->accoda(t.compito("terzo")));
+    ASSERT_TRUE(attendi([&] { return t.avviato("terzo"); }));
+    // Three threads, all stuck: the limit. The fourth waits for one of them.
+    ASSERT_TRUE(pool->accoda(t.compito("quarto")));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(t.avviato("quarto"));
+    EXPECT_EQ(compiti->in_corso().size(), 3u);
+    t.libera("secondo");
+    ASSERT_TRUE(attendi([&] { return t.avviato("quarto"); }));
+
+    // With the queue empty, the threads beyond the pool's size leave.
+    t.libera("terzo");
+    t.libera("quarto");
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().size() == 1; }));
+    t.libera_tutti();
+    pool.reset();
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
+}
+
+TEST(PoolCompiti, NonCresceSeNessunoEBloccato) {
+    CompitiTrattenuti t;
+    auto compiti = std::make_shared<Compiti>();
+    auto pool = std::make_unique<PoolCompiti>(compiti, "prova", 2, CrescitaPool{8, std::chrono::hours(1)});
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool->accoda(t.compito(std::to_string(i))));
+    ASSERT_TRUE(attendi([&] { return t.ordine().size() == 2; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(t.ordine().size(), 2u);
+    t.libera_tutti();
+    ASSERT_TRUE(attendi([&] { return t.ordine().size() == 6; }));
+    pool.reset();
+    EXPECT_TRUE(attendi([&] { return compiti->in_corso().empty(); }));
 }
 
 TEST(PoolCompiti, UnCompitoCheLanciaNonFermaIlPool) {

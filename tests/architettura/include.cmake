@@ -2,19 +2,21 @@ cmake_minimum_required(VERSION 3.25)
 # Reads every source under SORGENTI and fails when a file includes a header of
 # a layer above its own, or a folder it may not use. Run with cmake -P.
 #
-# What each folder may include besides itself (the UI kit's image records,
-# ui/immagine.hpp and ui/texture.hpp, are allowed to the workers' layers).
+# What each folder may include besides itself ("ui_immagini" stands for the
+# UI kit's image records, ui/immagine.hpp and ui/texture.hpp, which the
+# layers without a GUI may use).
 set(permessi_piattaforma "")
 set(permessi_model "piattaforma")
 set(permessi_rete "piattaforma;model")
 set(permessi_ui "piattaforma;model")
+set(permessi_immagini "piattaforma;ui_immagini")
 set(permessi_search "piattaforma;model;rete")
-set(permessi_anteprime "piattaforma;model;immagini")
+set(permessi_anteprime "piattaforma;model;ui_immagini;immagini")
 set(permessi_aggiornamenti "piattaforma;model;rete")
-set(permessi_map "piattaforma;model;rete;immagini")
-set(permessi_map/ui "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;app/nucleo;ui")
-set(permessi_app/nucleo "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini")
-set(permessi_app/interfaccia "piattaforma;model;rete;search;anteprime;aggiornamenti;map;ui;map/ui;app/nucleo")
+set(permessi_map "piattaforma;model;rete;immagini;ui_immagini")
+set(permessi_map/ui "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;ui_immagini;app/nucleo;ui")
+set(permessi_app/nucleo "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;ui_immagini")
+set(permessi_app/interfaccia "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;ui_immagini;ui;map/ui;app/nucleo")
 
 file(GLOB_RECURSE file_sorgenti RELATIVE ${SORGENTI} ${SORGENTI}/*.hpp ${SORGENTI}/*.cpp)
 set(errori 0)
@@ -44,7 +46,7 @@ foreach(f IN LISTS file_sorgenti)
     if(NOT incluso MATCHES "/")
       continue()  # generated headers of the build (risorse_incorporate.hpp)
     endif()
-    if(incluso MATCHES "^ui/(immagine|texture)\\.hpp$" AND "immagini" IN_LIST permessi)
+    if(incluso MATCHES "^ui/(immagine|texture)\\.hpp$" AND "ui_immagini" IN_LIST permessi)
       continue()
     endif()
     string(REGEX MATCH "${regola_cartella}" _ "${incluso}")

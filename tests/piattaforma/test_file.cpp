@@ -1,9 +1,11 @@
 // The POSIX file layer: reading with the system's error texts, replacing a
-// file through a temporary one, modification times, folders and copies.
+// file through a temporary one, modification times, folders and copies,
+// reading only regular files and listing folders.
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -327,6 +329,74 @@ TEST_F(FileTest, EsisteRimuoviAssoluto) {
     EXPECT_EQ(assoluto(""), corrente);
     EXPECT_EQ(assoluto("/a/../b"), "/a/../b");
     fs::current_path(prima);
+}
+
+// ---------------------------------------------------------------------------
+// Reading only regular files, with a size limit; listing a folder.
+
+TEST_F(FileTest, LetturaDiFileRegolariConLimite) {
+    fs::create_directories(radice_ / "cartella");
+    scrivi(t("dieci"), "0123456789");
+    fs::create_symlink(radice_ / "dieci", radice_ / "collegamento");
+    ASSERT_EQ(::mkfifo(t("fifo").c_str(), 0600), 0);
+    struct Caso {
+        const char* caso;
+        std::string percorso;
+        std::size_t limite;
+        int codice;  // 0: read whole
+    };
+    const std::vector<Caso> casi = {
+        {"entro_il_limite", "dieci", 11, 0},
+        {"proprio_al_limite", "dieci", 10, 0},
+        {"oltre_il_limite", "dieci", 9, EFBIG},
+        {"collegamento_a_un_file", "collegamento", 10, 0},
+        {"cartella", "cartella", 10, EISDIR},
+        // Opened without a writer on the other side: must not wait for one.
+        {"fifo", "fifo", 10, EINVAL},
+        {"mancante", "manca", 10, ENOENT},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        auto letto = leggi_file_regolare(t(c.percorso), c.limite);
+        if (c.codice == 0) {
+            ASSERT_TRUE(letto) << letto.errore();
+            EXPECT_EQ(letto.valore(), "0123456789");
+        } else {
+            ASSERT_FALSE(letto);
+            EXPECT_EQ(letto.errore_completo().codice, c.codice);
+        }
+    }
+    EXPECT_TRUE(e_file_regolare(t("dieci")));
+    EXPECT_TRUE(e_file_regolare(t("collegamento")));
+    EXPECT_FALSE(e_file_regolare(t("cartella")));
+    EXPECT_FALSE(e_file_regolare(t("fifo")));
+    EXPECT_FALSE(e_file_regolare(t("manca")));
+}
+
+TEST_F(FileTest, ElencaCartella) {
+    fs::create_directories(radice_ / "sotto");
+    for (const char* nome : {"a", "b.jpg", ".nascosto"}) scrivi(t(nome), "x");
+    std::vector<std::string> nomi;
+    ASSERT_EQ(messaggio(elenca_cartella(radice_.string(), [&](const std::string& n) {
+                  nomi.push_back(n);
+                  return true;
+              })),
+              std::nullopt);
+    // The system's own order, without "." and "..".
+    std::vector<std::string> attesi;
+    for (const auto& v : fs::directory_iterator(radice_)) attesi.push_back(v.path().filename());
+    EXPECT_EQ(nomi, attesi);
+    EXPECT_EQ(std::set<std::string>(nomi.begin(), nomi.end()),
+              (std::set<std::string>{"a", "b.jpg", ".nascosto", "sotto"}));
+
+    int chiamate = 0;
+    EXPECT_EQ(messaggio(elenca_cartella(radice_.string(), [&](const std::string&) { return ++chiamate < 2; })),
+              std::nullopt);
+    EXPECT_EQ(chiamate, 2);
+
+    auto mancante = elenca_cartella(t("manca"), [](const std::string&) { return true; });
+    ASSERT_FALSE(mancante);
+    EXPECT_TRUE(non_esiste(mancante.errore_completo()));
 }
 
 }  // namespace
