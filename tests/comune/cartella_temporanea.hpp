@@ -44,6 +44,7 @@ public:
     const std::filesystem::path& percorso() const { return percorso_; }
     std::string testo() const { return percorso_.string(); }
     std::string operator/(std::string_view nome) const { return (percorso_ / nome).string(); }
+    std::string file(std::string_view nome) const { return *this / nome; }
 
     // The names the folder (or a folder inside it) holds, sorted.
     std::vector<std::string> contenuto(std::string_view sotto = {}) const {

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "comune/cartella_temporanea.hpp"
+
 namespace carvesta::prova {
 
 // What the server saw of one request.
@@ -257,28 +259,6 @@ private:
     Ascolto ascolto_;  // last: its thread uses the members above
 };
 
-// A temporary folder removed with everything in it.
-class CartellaTemporanea {
-public:
-    CartellaTemporanea() {
-        std::string modello = (std::filesystem::temp_directory_path() / "carvesta_prova_XXXXXX").string();
-        if (!::mkdtemp(modello.data())) throw std::runtime_error("cartella temporanea non creata");
-        percorso_ = modello;
-    }
-    ~CartellaTemporanea() {
-        std::error_code e;
-        std::filesystem::remove_all(percorso_, e);
-    }
-    CartellaTemporanea(const CartellaTemporanea&) = delete;
-    CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
-
-    const std::filesystem::path& percorso() const { return percorso_; }
-    std::string file(const std::string& nome) const { return (percorso_ / nome).string(); }
-
-private:
-    std::filesystem::path percorso_;
-};
-
 // Certificates made with the openssl command at test time: a CA that signs a
 // server certificate for 127.0.0.1 and localhost, a server certificate of
 // the same CA for another host only, and a second CA that signs nothing.
@@ -291,12 +271,12 @@ public:
         firma("altro_host", "altro.invalid", "DNS:altro.invalid");
     }
 
-    std::string ca() const { return cartella_.file("ca.pem"); }
-    std::string altra_ca() const { return cartella_.file("altra_ca.pem"); }
-    std::string certificato() const { return cartella_.file("server.pem"); }
-    std::string chiave() const { return cartella_.file("server.key"); }
-    std::string certificato_altro_host() const { return cartella_.file("altro_host.pem"); }
-    std::string chiave_altro_host() const { return cartella_.file("altro_host.key"); }
+    std::string ca() const { return (cartella_ / "ca.pem"); }
+    std::string altra_ca() const { return (cartella_ / "altra_ca.pem"); }
+    std::string certificato() const { return (cartella_ / "server.pem"); }
+    std::string chiave() const { return (cartella_ / "server.key"); }
+    std::string certificato_altro_host() const { return (cartella_ / "altro_host.pem"); }
+    std::string chiave_altro_host() const { return (cartella_ / "altro_host.key"); }
 
 private:
     void esegui(const std::string& argomenti) const {
@@ -308,19 +288,19 @@ private:
         esegui("req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
                " -subj '/CN=CA di prova " + nome + "'" +
                " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign"
-               " -keyout " + cartella_.file(nome + ".key") + " -out " + cartella_.file(nome + ".pem"));
+               " -keyout " + (cartella_ / nome + ".key") + " -out " + (cartella_ / nome + ".pem"));
     }
 
     void firma(const std::string& nome, const std::string& cn, const std::string& nomi_alternativi) const {
-        const std::string estensioni = cartella_.file(nome + ".ext");
+        const std::string estensioni = (cartella_ / nome + ".ext");
         std::ofstream(estensioni) << "subjectAltName=" << nomi_alternativi
                                   << "\nbasicConstraints=CA:FALSE\nkeyUsage=digitalSignature"
                                      "\nextendedKeyUsage=serverAuth\n";
         esegui("req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=" + cn +
-               " -keyout " + cartella_.file(nome + ".key") + " -out " + cartella_.file(nome + ".csr"));
-        esegui("x509 -req -days 2 -in " + cartella_.file(nome + ".csr") + " -CA " + ca() + " -CAkey " +
-               cartella_.file("ca.key") + " -set_serial 0x" + std::to_string(++seriale_) + " -extfile " +
-               estensioni + " -out " + cartella_.file(nome + ".pem"));
+               " -keyout " + (cartella_ / nome + ".key") + " -out " + (cartella_ / nome + ".csr"));
+        esegui("x509 -req -days 2 -in " + (cartella_ / nome + ".csr") + " -CA " + ca() + " -CAkey " +
+               (cartella_ / "ca.key") + " -set_serial 0x" + std::to_string(++seriale_) + " -extfile " +
+               estensioni + " -out " + (cartella_ / nome + ".pem"));
     }
 
     CartellaTemporanea cartella_;

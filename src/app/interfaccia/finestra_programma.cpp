@@ -19,6 +19,10 @@
 #include "model/percorsi.hpp"
 #include "risorse_incorporate.hpp"
 #include "app/interfaccia/pannello_mappa.hpp"
+#include "anteprime/anteprime.hpp"
+#include "anteprime/caricatore.hpp"
+#include "app/interfaccia/texture_gl.hpp"
+#include "map/livello_tile.hpp"
 #include "ui/attesa.hpp"
 #include "ui/cornici.hpp"
 #include "ui/modali.hpp"
@@ -75,7 +79,7 @@ OpzioniFinestra opzioni_programma() {
 }
 
 FinestraProgramma::FinestraProgramma(Runner& runner, std::unique_ptr<App> app)
-    : runner_(runner), app_(std::move(app)), scala_(runner.scala()) {}
+    : runner_(runner), app_(std::move(app)), scala_(runner.scala()), fabbrica_texture_(fabbrica_texture_gl()) {}
 
 FinestraProgramma::~FinestraProgramma() = default;
 
@@ -157,7 +161,11 @@ void FinestraProgramma::pannello_mappa(CodaAzioni& coda, App& app) {
     o.dimensione = ImVec2(larghezza, altezza);
     o.riempimento = stile::SFONDO_MAPPA;
     ui::Pannello pannello("##pannello_mappa", o);
-    interfaccia::pannello_mappa(coda, app, mappa_, nullptr, MenuPin{});
+    // Only the drawn layer downloads.
+    LivelloTile* livello = app.livelli[static_cast<std::size_t>(app.impostazioni.sfondo)].get();
+    std::optional<FonteLivello> fonte;
+    if (livello) fonte.emplace(*livello, fabbrica_texture_);
+    interfaccia::pannello_mappa(coda, app, mappa_, fonte ? &*fonte : nullptr, MenuPin{});
 }
 
 void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {
@@ -208,6 +216,13 @@ std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner) {
 
     PezziAvvio pezzi;
     pezzi.servizi = servizi_programma(runner.sveglia(), runner.comandi());
+    pezzi.crea_livelli = [](const ManigliaGui& gui, const std::shared_ptr<Compiti>& compiti) {
+        return crea_livelli(gui, compiti);
+    };
+    pezzi.crea_anteprime = [](const std::shared_ptr<Compiti>& compiti) {
+        return std::make_shared<Anteprime>(&carica_immagine_anteprima, fabbrica_texture_gl(), ChiavePercorso{}, 0,
+                                           compiti);
+    };
     return std::make_unique<FinestraProgramma>(runner, crea_app(std::move(pezzi)));
 }
 

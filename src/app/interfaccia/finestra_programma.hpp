@@ -64,6 +64,7 @@ private:
     // The side panel's width in points, as the user dragged it.
     float larghezza_laterale_ = LARGHEZZA_LATERALE;
     StatoPannelloMappa mappa_;
+    FabbricaTexture fabbrica_texture_;
 };
 
 // Fonts, light theme and style on the runner's ImGui, then the state

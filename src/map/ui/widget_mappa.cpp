@@ -2,6 +2,7 @@
 
 #include "map/ui/widget_mappa.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace carvesta {
@@ -12,22 +13,48 @@ ImVec2 a_imvec(Punto p) { return ImVec2(static_cast<float>(p.x), static_cast<flo
 
 void disegna_tile(ImDrawList* lista, const Proiezione& proiezione, FonteTile& fonte) {
     const std::vector<TileDaDisegnare> visibili = tile_visibili(proiezione, fonte.zoom_massimo());
-    std::vector<ChiaveTile> chiavi;
-    chiavi.reserve(visibili.size());
-    for (const TileDaDisegnare& t : visibili) chiavi.push_back(t.chiave);
-    const std::vector<const Texture*> texture = fonte.tile_del_fotogramma(chiavi);
+    const std::vector<std::optional<TextureTile>> texture = fonte.tile_del_fotogramma(visibili);
     for (std::size_t i = 0; i < visibili.size() && i < texture.size(); ++i) {
-        if (!texture[i]) continue;
+        if (!texture[i] || !texture[i]->texture) continue;
         const TileDaDisegnare& t = visibili[i];
+        const Ritaglio& parte = texture[i]->ritaglio;
         // Whole pixels at the edges, so neighbouring tiles leave no seam.
         const ImVec2 min(std::floor(static_cast<float>(t.min.x)), std::floor(static_cast<float>(t.min.y)));
         const ImVec2 max(std::floor(static_cast<float>(t.max.x)), std::floor(static_cast<float>(t.max.y)));
-        lista->AddImage(reinterpret_cast<ImTextureID>(texture[i]->maniglia()), min, max,
-                        a_imvec(t.ritaglio.min), a_imvec(t.ritaglio.max));
+        lista->AddImage(reinterpret_cast<ImTextureID>(texture[i]->texture->maniglia()), min, max,
+                        a_imvec(parte.min), a_imvec(parte.max));
     }
 }
 
 }  // namespace
+
+std::vector<std::optional<TextureTile>> FonteLivello::tile_del_fotogramma(const std::vector<TileDaDisegnare>& posti) {
+    livello_.ricevi(fabbrica_);
+    std::vector<std::optional<TextureTile>> texture;
+    std::vector<ChiaveTile> chiavi;
+    texture.reserve(posti.size());
+    chiavi.reserve(posti.size());
+    for (const TileDaDisegnare& p : posti) {
+        texture.push_back(livello_.texture(p.chiave, p.ritaglio));
+        chiavi.push_back(p.chiave);
+    }
+    // The middle of the view first: it is what the eye looks at.
+    const Punto centro{(posti.empty() ? 0.0 : (posti.front().min.x + posti.back().max.x) / 2.0),
+                       (posti.empty() ? 0.0 : (posti.front().min.y + posti.back().max.y) / 2.0)};
+    std::vector<std::size_t> ordine(posti.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+    const auto distanza = [&](std::size_t i) {
+        const double x = (posti[i].min.x + posti[i].max.x) / 2.0 - centro.x;
+        const double y = (posti[i].min.y + posti[i].max.y) / 2.0 - centro.y;
+        return x * x + y * y;
+    };
+    std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) { return distanza(a) < distanza(b); });
+    std::vector<ChiaveTile> per_priorita;
+    per_priorita.reserve(ordine.size());
+    for (std::size_t i : ordine) per_priorita.push_back(chiavi[i]);
+    livello_.richiedi(per_priorita);
+    return texture;
+}
 
 FotogrammaMappa widget_mappa(const char* id, MemoriaMappa& memoria, StatoWidgetMappa& stato, FonteTile* fonte,
                              PosizioneGeo predefinita) {

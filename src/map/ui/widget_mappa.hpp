@@ -13,6 +13,7 @@
 #include <imgui.h>
 
 #include "map/geo.hpp"
+#include "map/livello_tile.hpp"
 #include "map/memoria_mappa.hpp"
 #include "map/tile.hpp"
 #include "map/ui/regole_livello.hpp"
@@ -26,9 +27,22 @@ class FonteTile {
 public:
     virtual ~FonteTile() = default;
     virtual std::uint8_t zoom_massimo() const = 0;
-    // The tiles this frame draws, in drawing order; the textures of those
-    // that are ready (null for the others), valid until the next call.
-    virtual std::vector<const Texture*> tile_del_fotogramma(const std::vector<ChiaveTile>& chiavi) = 0;
+    // For each place this frame draws, in drawing order, the texture and the
+    // part of it to draw there (none where nothing is ready yet).
+    virtual std::vector<std::optional<TextureTile>> tile_del_fotogramma(const std::vector<TileDaDisegnare>& posti) = 0;
+};
+
+// A downloading layer as the widget's source; the textures come from the
+// window's factory.
+class FonteLivello final : public FonteTile {
+public:
+    FonteLivello(LivelloTile& livello, FabbricaTexture fabbrica) : livello_(livello), fabbrica_(std::move(fabbrica)) {}
+    std::uint8_t zoom_massimo() const override { return livello_.zoom_max(); }
+    std::vector<std::optional<TextureTile>> tile_del_fotogramma(const std::vector<TileDaDisegnare>& posti) override;
+
+private:
+    LivelloTile& livello_;
+    FabbricaTexture fabbrica_;
 };
 
 // What the widget keeps between frames besides the view memory.
