@@ -15,16 +15,22 @@
 
 #include <gtest/gtest.h>
 
+// Before X11, whose macros (None, Success, …) clash with cpp-httplib.
+#include "map/immagini_prova.hpp"
+#include "rete/server_prova.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -298,10 +304,10 @@ protected:
         ASSERT_TRUE(salva_impostazioni(imp).ok());
     }
 
-    void avvia() {
+    void avvia(const ConfigurazioneProgramma& configurazione = {}) {
         runner_ = std::make_unique<Runner>(opzioni_programma());
         ASSERT_TRUE(runner_->apri()) << "no window on " << std::getenv("DISPLAY");
-        programma_ = crea_programma(*runner_);
+        programma_ = crea_programma(*runner_, configurazione);
         ASSERT_NE(programma_, nullptr);
         in_prova_ = programma_.get();
         ritocca_input();
@@ -323,6 +329,8 @@ protected:
         runner_->imposta_ritocco_input([this](ImGuiIO& io) {
             if (puntatore_) io.MousePos = *puntatore_;
             io.MouseDown[0] = premuto_;
+            io.MouseWheel += rotella_;
+            rotella_ = 0.0f;
         });
         scala_ = runner_->scala();
         fotogrammi(3);
@@ -377,6 +385,7 @@ protected:
     AppFinestra* in_prova_ = nullptr;
     std::optional<ImVec2> puntatore_;
     bool premuto_ = false;
+    float rotella_ = 0.0f;  // wheel steps for the next frame
     float scala_ = 1.0f;
 };
 
@@ -899,6 +908,212 @@ TEST_F(Vetrina, SuggerimentoConMarginePopupEOmbra) {
 // The program itself, as ./run starts it: it removes what an update left
 // beside it, opens its window, and on the window manager's close writes the
 // settings and ends with success.
+// ---------------------------------------------------------------- map
+
+// The digits 0-9 in a 3 × 5 grid, one row of bits each.
+constexpr std::uint8_t CIFRE[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7},
+                                       {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                       {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// A 256 × 256 tile in the layer's colour with a dark border and its column
+// and row written large in the middle, so a screenshot shows which is where.
+std::string tile_numerata(Colore fondo, std::uint32_t x, std::uint32_t y) {
+    std::vector<std::uint8_t> rgba(256 * 256 * 4);
+    auto metti = [&](int px, int py, Colore c) {
+        if (px < 0 || py < 0 || px >= 256 || py >= 256) return;
+        std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * 256 + px) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+    };
+    for (int py = 0; py < 256; ++py)
+        for (int px = 0; px < 256; ++px)
+            metti(px, py, (px < 2 || py < 2) ? Colore{60, 60, 60} : fondo);
+    const std::string testo = std::to_string(x) + "." + std::to_string(y);
+    const int passo = 6;  // pixels per grid cell
+    int cx = 128 - static_cast<int>(testo.size()) * 4 * passo / 2;
+    for (char c : testo) {
+        if (c >= '0' && c <= '9') {
+            for (int r = 0; r < 5; ++r)
+                for (int b = 0; b < 3; ++b)
+                    if (CIFRE[c - '0'][r] & (4 >> b))
+                        for (int dy = 0; dy < passo; ++dy)
+                            for (int dx = 0; dx < passo; ++dx)
+                                metti(cx + b * passo + dx, 113 + r * passo + dy, Colore{20, 20, 20});
+        } else {
+            for (int dy = 0; dy < passo; ++dy)
+                for (int dx = 0; dx < passo; ++dx) metti(cx + passo + dx, 113 + 4 * passo + dy, Colore{20, 20, 20});
+        }
+        cx += 4 * passo;
+    }
+    return prova::codifica_png(256, 256, rgba.data(), PNG_FORMAT_RGBA);
+}
+
+class MappaConTile : public Finestra {
+protected:
+    static void SetUpTestSuite() { certificati_ = new prova::CertificatiProva; }
+    static void TearDownTestSuite() {
+        delete certificati_;
+        certificati_ = nullptr;
+    }
+
+    void SetUp() override {
+        Finestra::SetUp();
+        if (IsSkipped()) return;
+        server_ = std::make_unique<prova::ServerProva>(certificati_->certificato(), certificati_->chiave());
+        server_->gestisci([](const httplib::Request& q, httplib::Response& r) {
+            // .../{z}/{x}/{y}.jpeg or .png; the layer's name gives the colour.
+            std::vector<std::uint32_t> numeri;
+            std::string pezzo;
+            for (char c : q.path) {
+                if (c >= '0' && c <= '9') {
+                    pezzo += c;
+                } else {
+                    if (!pezzo.empty()) numeri.push_back(static_cast<std::uint32_t>(std::stoul(pezzo)));
+                    pezzo.clear();
+                }
+            }
+            if (numeri.size() < 3) {
+                r.status = 404;
+                return;
+            }
+            const std::uint32_t x = numeri[numeri.size() - 2], y = numeri.back();
+            Colore fondo{200, 225, 255};  // OpenStreetMap
+            if (q.path.find("farbe") != std::string::npos) fondo = Colore{250, 235, 190};
+            if (q.path.find("grau") != std::string::npos) fondo = Colore{205, 205, 205};
+            if (q.path.find("swissimage") != std::string::npos) fondo = Colore{170, 210, 160};
+            r.set_header("Cache-Control", "max-age=3600");
+            r.set_content(tile_numerata(fondo, x, y), "image/png");
+        });
+    }
+    void TearDown() override {
+        Finestra::TearDown();
+        server_.reset();
+    }
+
+    void avvia_con_tile() {
+        ConfigurazioneProgramma c;
+        c.livelli.base_swisstopo = server_->base();
+        c.livelli.base_osm = server_->base();
+        c.file_ca = certificati_->ca();
+        avvia(c);
+    }
+
+    // Frames until the map's middle shows a tile (not the panel's fill).
+    bool attendi_tile() {
+        for (int i = 0; i < 400; ++i) {
+            fotogrammi(1);
+            const Schermata s = cattura_silenziosa();
+            const Colore c = s.pixel(s.larghezza / 3, s.altezza / 2);
+            if (!colore_vicino(c, FONDO_MAPPA, 1) && server_->numero_richieste() >= 6) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    Schermata cattura_silenziosa() {
+        Schermata s;
+        EXPECT_TRUE(runner_->esegui_fotogrammi(*in_prova_, 1, [&](Runner& r, int) {
+            s.rgba = r.leggi_pixel(s.larghezza, s.altezza);
+        }));
+        return s;
+    }
+
+    static inline prova::CertificatiProva* certificati_ = nullptr;
+    std::unique_ptr<prova::ServerProva> server_;
+};
+
+TEST_F(MappaConTile, DisegnataTrascinataZoomataPoiFerma) {
+    prepara_archivio({lavoro_di_prova()});
+    avvia_con_tile();
+    ASSERT_TRUE(attendi_tile()) << server_->numero_richieste() << " tiles served";
+    fotogrammi(20);
+    cattura("mappa_tile");
+
+    // A drag pans the view by the pointer's way.
+    const MemoriaMappa prima = app().memoria_mappa;
+    const ImVec2 inizio(400.0f, 400.0f);
+    puntatore_ = inizio;
+    fotogrammi(2);
+    premuto_ = true;
+    fotogrammi(1);
+    for (int i = 1; i <= 10; ++i) {
+        puntatore_ = ImVec2(inizio.x + 15.0f * i, inizio.y);
+        fotogrammi(1);
+    }
+    // Still for a moment, so the release starts no glide.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    fotogrammi(1);
+    premuto_ = false;
+    fotogrammi(2);
+    EXPECT_LT(app().memoria_mappa.lon, prima.lon) << "the map moved with the pointer, east went right";
+    EXPECT_DOUBLE_EQ(app().memoria_mappa.zoom, prima.zoom);
+    ASSERT_TRUE(attendi_tile());
+    cattura("mappa_trascinata");
+
+    // The wheel zooms in around the pointer.
+    const double zoom = app().memoria_mappa.zoom;
+    rotella_ = 2.0f;
+    fotogrammi(2);
+    EXPECT_GT(app().memoria_mappa.zoom, zoom);
+    ASSERT_TRUE(attendi_tile());
+    fotogrammi(10);
+    cattura("mappa_zoomata");
+
+    // A quick flick glides on after the release, then the frames stop.
+    puntatore_ = inizio;
+    fotogrammi(2);
+    premuto_ = true;
+    fotogrammi(1);
+    for (int i = 1; i <= 4; ++i) {
+        puntatore_ = ImVec2(inizio.x - 40.0f * i, inizio.y);
+        fotogrammi(1);
+    }
+    premuto_ = false;
+    fotogrammi(1);
+    EXPECT_TRUE(programma_->in_movimento()) << "a glide after the release";
+    int in_moto = 0;
+    for (; in_moto < 600 && programma_->in_movimento(); ++in_moto) fotogrammi(1);
+    EXPECT_LT(in_moto, 600) << "the glide came to rest";
+    EXPECT_GT(in_moto, 2);
+    EXPECT_FALSE(programma_->in_movimento());
+    std::cout << "glide frames: " << in_moto << "\n";
+}
+
+TEST_F(MappaConTile, LeQuattroMappeDiBase) {
+    prepara_archivio({lavoro_di_prova()});
+    avvia_con_tile();
+    const char* nomi[] = {"mappa_carta", "mappa_grigia", "mappa_foto", "mappa_osm"};
+    const Colore colori[] = {{250, 235, 190}, {205, 205, 205}, {170, 210, 160}, {200, 225, 255}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(nomi[i]);
+        app().impostazioni.sfondo = static_cast<Sfondo>(i);
+        bool visto = false;
+        for (int n = 0; n < 400 && !visto; ++n) {
+            const Schermata s = cattura_silenziosa();
+            // Somewhere along a row through the map the layer's colour shows.
+            for (int x = 20; x < s.larghezza * 2 / 3 && !visto; x += 7)
+                visto = colore_vicino(s.pixel(x, s.altezza / 2 + 37), colori[i], 3);
+            if (!visto) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(visto);
+        // Then the whole view fills: three points far apart show the layer.
+        const auto inizio = std::chrono::steady_clock::now();
+        bool piena = false;
+        for (int n = 0; n < 400 && !piena; ++n) {
+            const Schermata s = cattura_silenziosa();
+            piena = true;
+            for (const auto& [px, py] : {std::pair{60, 100}, std::pair{s.larghezza / 2, s.altezza - 60},
+                                         std::pair{s.larghezza / 3, s.altezza / 2 + 37}})
+                piena = piena && colore_vicino(s.pixel(px, py), colori[i], 3);
+            if (!piena) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(piena);
+        std::cout << nomi[i] << " filled in "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+                         .count()
+                  << " ms\n";
+        cattura(nomi[i]);
+    }
+}
+
 TEST_F(Finestra, ProgrammaTogliIResiduiEdEsceBeneAllaChiusura) {
     const fs::path cartella = radice_ / "programma";
     fs::create_directories(cartella);

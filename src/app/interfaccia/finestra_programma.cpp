@@ -207,7 +207,7 @@ void FinestraProgramma::finestra_aggiornamento(const StatoAggiornamento& stato,
     interfaccia::finestra_aggiornamento(stato, richieste);
 }
 
-std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner) {
+std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner, const ConfigurazioneProgramma& configurazione) {
     // Fonts: Karla regular and bold with the symbol fonts merged in.
     ui::prepara_caratteri(runner.scala());
     // The light look whatever the system's theme: ImGui has one style,
@@ -216,8 +216,8 @@ std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner) {
 
     PezziAvvio pezzi;
     pezzi.servizi = servizi_programma(runner.sveglia(), runner.comandi());
-    pezzi.crea_livelli = [](const ManigliaGui& gui, const std::shared_ptr<Compiti>& compiti) {
-        return crea_livelli(gui, compiti);
+    pezzi.crea_livelli = [&configurazione](const ManigliaGui& gui, const std::shared_ptr<Compiti>& compiti) {
+        return crea_livelli(gui, compiti, configurazione.livelli, configurazione.file_ca);
     };
     pezzi.crea_anteprime = [](const std::shared_ptr<Compiti>& compiti) {
         return std::make_shared<Anteprime>(&carica_immagine_anteprima, fabbrica_texture_gl(), ChiavePercorso{}, 0,

@@ -14,6 +14,7 @@
 
 #include "app/interfaccia/pannello_mappa.hpp"
 #include "app/interfaccia/runner.hpp"
+#include "map/livelli.hpp"
 #include "app/nucleo/app.hpp"
 #include "app/nucleo/avvio.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
@@ -69,6 +70,12 @@ private:
 
 // Fonts, light theme and style on the runner's ImGui, then the state
 // (avvio.hpp) with the services of the real program.
-std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner);
+// Where the base maps come from; the program takes the defaults, tests point
+// them at a server of their own.
+struct ConfigurazioneProgramma {
+    ConfigurazioneLivelli livelli;
+    std::string file_ca;  // certificates to trust instead of the system store (tests)
+};
+std::unique_ptr<FinestraProgramma> crea_programma(Runner& runner, const ConfigurazioneProgramma& configurazione = {});
 
 }  // namespace carvesta::interfaccia
