@@ -128,4 +128,35 @@ Suggerimento::Suggerimento() {
 
 Suggerimento::~Suggerimento() { ImGui::EndTooltip(); }
 
+namespace {
+
+constexpr ImGuiWindowFlags MENU =
+    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings;
+
+// Begins the menu's pop-up with the pop-up margin; its shadow once it shows.
+template <class Inizio>
+bool inizia_menu(Inizio inizio) {
+    const float margine = stile::MARGINE_POPUP * scala_testo();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margine, margine));
+    const bool aperto = inizio();
+    ImGui::PopStyleVar();
+    if (aperto) ombra_finestra();
+    return aperto;
+}
+
+}  // namespace
+
+Menu::Menu(const char* id) : aperto_(inizia_menu([id] { return ImGui::BeginPopup(id, MENU); })) {}
+
+Menu::Menu(const char* id, DellUltimo)
+    : aperto_(inizia_menu([id] { return ImGui::BeginPopupContextItem(id, ImGuiPopupFlags_MouseButtonRight); })) {}
+
+Menu::~Menu() {
+    if (aperto_) ImGui::EndPopup();
+}
+
+void Menu::chiudi() {
+    if (aperto_) ImGui::CloseCurrentPopup();
+}
+
 }  // namespace carvesta::ui

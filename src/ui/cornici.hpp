@@ -1,8 +1,8 @@
 #pragma once
 // The frames bodies are laid out in: panels that tile the program window,
-// the program's windows with their title and shadow, tooltips, and that one
-// shadow, which the modal dialogs (modali.hpp) and the combo boxes' lists
-// (widget.hpp) share.
+// the program's windows with their title and shadow, tooltips, menus, and
+// that one shadow, which the modal dialogs (modali.hpp) and the combo boxes'
+// lists (widget.hpp) share.
 //
 // A frame is a scoped object: the constructor begins the ImGui window with
 // its place, size, flags and style, the destructor ends it. Every frame,
@@ -96,6 +96,39 @@ public:
     ~Suggerimento();
     Suggerimento(const Suggerimento&) = delete;
     Suggerimento& operator=(const Suggerimento&) = delete;
+};
+
+// A menu with the pop-up margin and the windows' shadow, at the pointer.
+// Test it before laying out its entries; an entry chosen closes it with
+// `chiudi`.
+//
+//   ui::pulsante(...);                              // or any item with an id
+//   if (ui::MenuContestuale menu("##menu"); menu) { ... }   // opens on a secondary click on it
+//
+//   ImGui::OpenPopup("##menu_pin");                 // when the caller decides
+//   if (ui::Menu menu("##menu_pin"); menu) { ... }
+class Menu {
+public:
+    explicit Menu(const char* id);
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+    explicit operator bool() const { return aperto_; }
+    // Closes the menu after this frame.
+    void chiudi();
+
+protected:
+    struct DellUltimo {};
+    Menu(const char* id, DellUltimo);
+
+private:
+    bool aperto_ = false;
+};
+
+// The context menu of the last item: a secondary click on it opens the menu.
+class MenuContestuale : public Menu {
+public:
+    explicit MenuContestuale(const char* id) : Menu(id, DellUltimo{}) {}
 };
 
 }  // namespace carvesta::ui

@@ -6,6 +6,7 @@
 // with the window's content scale. Panels and windows take the palette and
 // sizes below instead of literal numbers.
 
+#include <array>
 #include <cstdint>
 
 #include <imgui.h>
@@ -16,6 +17,8 @@ namespace carvesta::stile {
 inline constexpr ImU32 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
     return IM_COL32(r, g, b, a);
 }
+// A colour of the archive (RGB triple) as ImGui's, opaque.
+inline constexpr ImU32 rgb(const std::array<std::uint8_t, 3>& c) { return rgb(c[0], c[1], c[2]); }
 inline constexpr ImU32 NERO = rgb(5, 5, 5);
 inline constexpr ImU32 BIANCO = rgb(255, 255, 255);
 inline constexpr ImU32 GRIGIO_BORDO = rgb(181, 181, 181);

@@ -20,7 +20,6 @@ namespace carvesta::ui {
 
 namespace {
 
-constexpr float DIMENSIONE_SECONDARIA = 12.5f;
 constexpr float ALTEZZA_RIGA_FISSA = 22.0f;
 // Tooltips wrap their rows at this width, in points.
 constexpr float LARGHEZZA_SUGGERIMENTO = 600.0f;
@@ -103,8 +102,7 @@ Risposta casella(const TestoFormattato& testo, const char* id_vuoto, Forma forma
     const float lato = stile::LATO_CASELLA * scala;
     const bool con_testo = !testo.testo.empty();
     const Disposizione d = disponi(testo);
-    const ImVec2 dim(lato + (con_testo ? s.ItemInnerSpacing.x + d.dimensione.x : 0.0f),
-                     std::max(stile::ALTEZZA_WIDGET * scala, d.dimensione.y));
+    const ImVec2 dim = dimensione_casella(testo);
     const ImRect bb = occupa(finestra, dim, d.dimensione.y);
     const ImVec2 pos = bb.Min;
 
@@ -150,6 +148,7 @@ struct DatiCampo {
     std::string da_inserire;
     std::size_t massimo = 0;
     std::size_t prima = 0;
+    bool taglia_spazi = false;
 };
 
 bool in_uso_privato(unsigned c) { return c >= PRIMO_SOSTITUTO && c <= ULTIMO_SOSTITUTO; }
@@ -177,7 +176,9 @@ int richiamo_campo(ImGuiInputTextCallbackData* dati) {
         return 0;
     auto* campo = static_cast<DatiCampo*>(dati->UserData);
     if (!campo) return 0;
+    bool modificato = dati->EventFlag == ImGuiInputTextFlags_CallbackEdit;
     if (!campo->da_inserire.empty()) {
+        modificato = true;
         if (dati->SelectionStart != dati->SelectionEnd) {
             const int da = std::min(dati->SelectionStart, dati->SelectionEnd);
             dati->DeleteChars(da, std::abs(dati->SelectionEnd - dati->SelectionStart));
@@ -186,6 +187,14 @@ int richiamo_campo(ImGuiInputTextCallbackData* dati) {
         dati->InsertChars(dati->CursorPos, campo->da_inserire.data(),
                           campo->da_inserire.data() + campo->da_inserire.size());
         campo->da_inserire.clear();
+    }
+    if (campo->taglia_spazi && modificato) {
+        const std::string_view tutto(dati->Buf, static_cast<std::size_t>(dati->BufTextLen));
+        const std::string_view tenuto = taglia(tutto);
+        const int inizio = static_cast<int>(tenuto.data() - tutto.data());
+        const int fine = inizio + static_cast<int>(tenuto.size());
+        if (fine < dati->BufTextLen) dati->DeleteChars(fine, dati->BufTextLen - fine);
+        if (inizio > 0) dati->DeleteChars(0, inizio);
     }
     if (campo->massimo == 0) return 0;
     const std::size_t n = conta_caratteri(std::string_view(dati->Buf, static_cast<std::size_t>(dati->BufTextLen)));
@@ -257,6 +266,22 @@ Risposta etichetta_secondaria(std::string_view testo) {
     return etichetta(testo_formattato(testo, DIMENSIONE_SECONDARIA, stile::GRIGIO_DIDASCALIA, false, 0.0f));
 }
 
+ImVec2 dimensione_pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) {
+    const float scala = scala_testo();
+    const ImVec2 testo_dim = misura(testo);
+    const ImVec2 m = opzioni.margine.value_or(ImVec2(stile::PADDING_PULSANTE_X, stile::PADDING_PULSANTE_Y));
+    const float altezza = opzioni.altezza_minima.value_or(stile::ALTEZZA_WIDGET);
+    return ImVec2(std::max(testo_dim.x + 2.0f * m.x * scala, opzioni.larghezza_minima * scala),
+                  std::max(testo_dim.y + 2.0f * m.y * scala, altezza * scala));
+}
+
+OpzioniPulsante pulsante_piccolo() {
+    OpzioniPulsante o;
+    o.margine = ImVec2(4.0f, 0.0f);
+    o.altezza_minima = 0.0f;
+    return o;
+}
+
 Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) {
     ImGuiWindow* finestra = ImGui::GetCurrentWindow();
     if (finestra->SkipItems) return {};
@@ -264,9 +289,7 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) 
     const ImGuiID id = id_da_testo(finestra, testo.testo, "##pulsante_vuoto");
 
     const Disposizione d = disponi(testo);
-    const ImVec2 margine(stile::PADDING_PULSANTE_X * scala, stile::PADDING_PULSANTE_Y * scala);
-    const ImVec2 dim(std::max(d.dimensione.x + 2.0f * margine.x, opzioni.larghezza_minima * scala),
-                     std::max(d.dimensione.y + 2.0f * margine.y, stile::ALTEZZA_WIDGET * scala));
+    const ImVec2 dim = dimensione_pulsante(testo, opzioni);
     const ImRect bb = occupa(finestra, dim, d.dimensione.y);
 
     Risposta r = risposta_in(bb);
@@ -293,10 +316,13 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni) 
                              colori.spessore_bordo * scala);
         }
         ImGui::RenderNavHighlight(bb, id);
-        // Pressed, every text turns white on the near-black fill.
-        const ImU32 colore_testo = stato == StatoWidget::Attivo ? stile::BIANCO : testo.colore;
-        const ImVec2 pos_testo(bb.Min.x + (dim.x - d.dimensione.x) * 0.5f, bb.Min.y + (dim.y - d.dimensione.y) * 0.5f);
-        disegna(pittore, pos_testo, d, con_alfa(colore_testo, alfa));
+        // Pressed, the text turns white on the state's near-black fill; a
+        // fill of the button's own keeps its text.
+        const ImU32 colore_testo = stato == StatoWidget::Attivo && !opzioni.riempimento ? stile::BIANCO : testo.colore;
+        const float x_testo = opzioni.testo_a_sinistra
+                                  ? bb.Min.x + opzioni.margine.value_or(ImVec2(stile::PADDING_PULSANTE_X, 0.0f)).x * scala
+                                  : bb.Min.x + (dim.x - d.dimensione.x) * 0.5f;
+        disegna(pittore, ImVec2(x_testo, bb.Min.y + (dim.y - d.dimensione.y) * 0.5f), d, con_alfa(colore_testo, alfa));
     }
     if (!opzioni.abilitato) ImGui::EndDisabled();
     return r;
@@ -306,8 +332,7 @@ Risposta pulsante(std::string_view testo, const OpzioniPulsante& opzioni) {
     return pulsante(testo_pulsante(testo), opzioni);
 }
 
-Risposta pulsante_primario(std::string_view testo) {
-    OpzioniPulsante opzioni;
+Risposta pulsante_primario(std::string_view testo, OpzioniPulsante opzioni) {
     opzioni.riempimento = stile::NERO;
     opzioni.bordo = stile::NERO;
     return pulsante(testo_formattato(testo, 11.5f, stile::BIANCO, true, 1.2f), opzioni);
@@ -360,8 +385,11 @@ Combo::Combo(const char* id, const TestoFormattato& mostrato, const OpzioniCombo
     // Pressed, the text turns white on the near-black fill, as on a button.
     const ImU32 colore_testo = stato == StatoWidget::Attivo ? stile::BIANCO : mostrato.colore;
     disegna(pittore, ImVec2(bb.Min.x + s.FramePadding.x, bb.Min.y + (dim.y - d.dimensione.y) * 0.5f), d, colore_testo);
-    ImGui::RenderArrow(pittore, ImVec2(bb.Max.x - freccia + s.FramePadding.y, bb.Min.y + (dim.y - g.FontSize) * 0.5f),
-                       colori.testo, ImGuiDir_Down, 1.0f);
+    // Without a text the arrow stands in the middle of the box.
+    const float x_freccia = mostrato.testo.empty() ? bb.Min.x + (dim.x - g.FontSize) * 0.5f
+                                                   : bb.Max.x - freccia + s.FramePadding.y;
+    ImGui::RenderArrow(pittore, ImVec2(x_freccia, bb.Min.y + (dim.y - g.FontSize) * 0.5f), colori.testo, ImGuiDir_Down,
+                       1.0f);
     if (!aperta) return;
 
     // The list below the box, at least as wide, as tall as its entries
@@ -387,6 +415,123 @@ Combo::~Combo() {
 
 void Combo::chiudi() {
     if (aperta_) ImGui::CloseCurrentPopup();
+}
+
+Risposta area_cliccabile(const char* id, ImVec2 dimensione) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return {};
+    const ImGuiID iid = finestra->GetID(id);
+    const ImVec2 dim(std::max(1.0f, dimensione.x), std::max(1.0f, dimensione.y));
+    const ImVec2 pos = finestra->DC.CursorPos;
+    const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
+    ImGui::ItemSize(dim);
+    Risposta r = risposta_in(bb);
+    if (!ImGui::ItemAdd(bb, iid)) return r;
+    r.cliccato = ImGui::ButtonBehavior(bb, iid, &r.sopra, &r.premuto);
+    const ImGuiIO& io = ImGui::GetIO();
+    // ImGui counts the clicks on the press and keeps the count until the
+    // next press: the release of this frame completes a double click when
+    // it ends the second press of one.
+    r.doppio_clic = r.cliccato && io.MouseReleased[ImGuiMouseButton_Left] &&
+                    io.MouseClickedLastCount[ImGuiMouseButton_Left] == 2;
+    r.cliccato_secondario = r.sopra && ImGui::IsMouseReleased(ImGuiMouseButton_Right) &&
+                            bb.Contains(io.MouseClickedPos[ImGuiMouseButton_Right]);
+    return r;
+}
+
+Risposta etichetta_cliccabile(const TestoFormattato& testo) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return {};
+    const ImGuiID id = id_da_testo(finestra, testo.testo, "##etichetta_vuota");
+    const Disposizione d = disponi(testo);
+    ImVec2 pos = finestra->DC.CursorPos;
+    pos.y += finestra->DC.CurrLineTextBaseOffset;
+    const ImRect bb(pos, ImVec2(pos.x + d.dimensione.x, pos.y + d.dimensione.y));
+    ImGui::ItemSize(d.dimensione, 0.0f);
+    Risposta r = risposta_in(bb);
+    if (!ImGui::ItemAdd(bb, id)) return r;
+    r.cliccato = ImGui::ButtonBehavior(bb, id, &r.sopra, &r.premuto);
+    ImGui::RenderNavHighlight(bb, id);
+    disegna(finestra->DrawList, pos, d);
+    return r;
+}
+
+OpzioniPulsante opzioni_voce(bool selezionata, float larghezza) {
+    OpzioniPulsante o;
+    o.cornice = false;
+    o.testo_a_sinistra = true;
+    o.margine = ImVec2(stile::MARGINE_POPUP, 3.0f);
+    o.altezza_minima = 0.0f;
+    if (selezionata) {
+        o.riempimento = stile::SELEZIONE;
+        o.bordo = stile::SELEZIONE;
+    }
+    if (larghezza > 0.0f)
+        o.larghezza_minima = larghezza;
+    else if (larghezza < 0.0f)
+        o.larghezza_minima = ImGui::GetContentRegionAvail().x / scala_testo();
+    return o;
+}
+
+Risposta voce_selezionabile(const TestoFormattato& testo, bool selezionata, float larghezza) {
+    return pulsante(testo, opzioni_voce(selezionata, larghezza));
+}
+
+Risposta voce_selezionabile(std::string_view testo, bool selezionata, float larghezza) {
+    return voce_selezionabile(testo_pulsante(testo), selezionata, larghezza);
+}
+
+ImVec2 dimensione_casella(const TestoFormattato& testo) {
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const float scala = scala_testo();
+    const ImVec2 d = misura(testo);
+    const float lato = stile::LATO_CASELLA * scala;
+    return ImVec2(lato + (testo.testo.empty() ? 0.0f : s.ItemInnerSpacing.x + d.x),
+                  std::max(stile::ALTEZZA_WIDGET * scala, d.y));
+}
+
+float altezza_campo(std::optional<ImVec2> margine) {
+    const float y = margine ? margine->y * scala_testo() : ImGui::GetStyle().FramePadding.y;
+    return ImGui::GetFontSize() + 2.0f * y;
+}
+
+namespace {
+
+// The context and frame of the last spinner drawn.
+struct UltimoSpinner {
+    ImGuiContext* contesto = nullptr;
+    int fotogramma = -1;
+};
+UltimoSpinner& ultimo_spinner() {
+    static UltimoSpinner u;
+    return u;
+}
+
+constexpr float DIMENSIONE_SPINNER = 18.0f;
+
+}  // namespace
+
+void spinner(float dimensione) {
+    ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+    if (finestra->SkipItems) return;
+    const float scala = scala_testo();
+    const float lato = (dimensione > 0.0f ? dimensione : DIMENSIONE_SPINNER) * scala;
+    const ImVec2 pos = finestra->DC.CursorPos;
+    const ImRect bb(pos, ImVec2(pos.x + lato, pos.y + lato));
+    ImGui::ItemSize(bb);
+    ultimo_spinner() = {GImGui, GImGui->FrameCount};
+    if (!ImGui::ItemAdd(bb, 0)) return;
+    const float spessore = 2.5f * scala;
+    const float raggio = lato * 0.5f - spessore;
+    const float inizio = static_cast<float>(ImGui::GetTime()) * 2.0f * IM_PI;
+    ImDrawList* pittore = finestra->DrawList;
+    pittore->PathArcTo(bb.GetCenter(), raggio, inizio, inizio + 1.5f * IM_PI, 24);
+    pittore->PathStroke(stile::NERO, 0, spessore);
+}
+
+bool animazione_in_corso() {
+    const UltimoSpinner& u = ultimo_spinner();
+    return GImGui && u.contesto == GImGui && u.fotogramma == GImGui->FrameCount;
 }
 
 Risposta riga_fissa(float larghezza, const std::function<Risposta()>& widget) {
@@ -428,6 +573,7 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
     DatiCampo dati;
     dati.massimo = opzioni.massimo_caratteri;
     dati.prima = conta_caratteri(originale);
+    dati.taglia_spazi = opzioni.taglia_spazi;
     const bool attivo = ImGui::GetActiveID() == finestra->GetID(id);
     if (!opzioni.solo_lettura && attivo) prendi_caratteri_digitati(dati);
 
@@ -435,6 +581,8 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
                                ImGuiInputTextFlags_EnterReturnsTrue;
     if (opzioni.solo_lettura) flag |= ImGuiInputTextFlags_ReadOnly;
     const float larghezza = opzioni.larghezza > 0.0f ? opzioni.larghezza * scala : -FLT_MIN;
+    if (opzioni.margine)
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(opzioni.margine->x * scala, opzioni.margine->y * scala));
 
     Risposta r;
     if (opzioni.multiriga) {
@@ -466,6 +614,7 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
             finestra->DrawList->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), stile::TRATTO_SELEZIONE, 0.0f,
                                         0, stile::SPESSORE_TRATTO_SELEZIONE * scala);
     }
+    if (opzioni.margine) ImGui::PopStyleVar();
     if (schermo != originale) {
         testo = da_schermo(schermo);
         r.cambiato = true;

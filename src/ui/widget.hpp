@@ -1,6 +1,6 @@
 #pragma once
-// Labels, buttons, check boxes, radio buttons, combo boxes, text fields and
-// tooltips built on the text layer (testo_ui.hpp):
+// Labels, buttons, check boxes, radio buttons, combo boxes, list entries,
+// text fields, the spinner and tooltips built on the text layer (testo_ui.hpp):
 // every text of the program goes through them, so sizes, colours, weight
 // and letter spacing are set in one place.
 //
@@ -72,6 +72,7 @@ Risposta etichetta(std::string_view testo, float a_capo = A_CAPO_DISPONIBILE);
 // A warning label: orange, body size.
 Risposta etichetta_attenzione(std::string_view testo);
 // A secondary label: 12.5, grey.
+inline constexpr float DIMENSIONE_SECONDARIA = 12.5f;
 Risposta etichetta_secondaria(std::string_view testo);
 
 struct OpzioniPulsante {
@@ -81,6 +82,11 @@ struct OpzioniPulsante {
     bool abilitato = true;  // false: drawn faded, senses nothing
     bool aperto = false;    // the open look (a combo box or menu showing its list)
     float larghezza_minima = 0.0f;  // points; 0 = fit the text
+    // Points; none = the standard widget height (a small button gives 0).
+    std::optional<float> altezza_minima;
+    // Padding in points; none = 12 × 5.
+    std::optional<ImVec2> margine;
+    bool testo_a_sinistra = false;  // menu entries; else the text is centred
 };
 // A button: padding 12 × 5, at least the standard widget height, looks by
 // state (white at rest, light grey hovered, near-black with white text
@@ -89,7 +95,32 @@ Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni =
 // A button in the button style (13, near-black, regular, no spacing).
 Risposta pulsante(std::string_view testo, const OpzioniPulsante& opzioni = {});
 // The primary button: 11.5 bold white with spacing 1.2 on near-black.
-Risposta pulsante_primario(std::string_view testo);
+Risposta pulsante_primario(std::string_view testo, OpzioniPulsante opzioni = {});
+// The size in pixels `pulsante` gives that text with those options, for
+// rows laid out before their buttons.
+ImVec2 dimensione_pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni = {});
+// A small button: padding 4 × 0, no least height.
+OpzioniPulsante pulsante_piccolo();
+
+// A clickable area of `dimensione` pixels at the cursor, drawing nothing.
+// `doppio_clic` is reported on the release that completes a double click
+// (ImGui itself counts it on the press), together with `cliccato`.
+Risposta area_cliccabile(const char* id, ImVec2 dimensione);
+
+// A label that senses clicks (pointer or keyboard).
+Risposta etichetta_cliccabile(const TestoFormattato& testo);
+
+// An entry of a list (combo boxes, menus, pickers): a button whose text
+// stands on the left, the selected one highlighted in the selection fill,
+// the others framed only while hovered or pressed. `larghezza` in points:
+// 0 fits the text, A_TUTTA_LARGHEZZA takes the width left in the line.
+inline constexpr float A_TUTTA_LARGHEZZA = -1.0f;
+OpzioniPulsante opzioni_voce(bool selezionata, float larghezza = A_TUTTA_LARGHEZZA);
+Risposta voce_selezionabile(const TestoFormattato& testo, bool selezionata, float larghezza = A_TUTTA_LARGHEZZA);
+Risposta voce_selezionabile(std::string_view testo, bool selezionata, float larghezza = A_TUTTA_LARGHEZZA);
+
+// The size in pixels of a check box or radio button with that text.
+ImVec2 dimensione_casella(const TestoFormattato& testo);
 
 // A check box bound to `valore`, with its text after the box: a click
 // (pointer or keyboard) on either flips `valore` and reports `cliccato` and
@@ -153,10 +184,25 @@ struct OpzioniCampo {
     bool multiriga = false;
     float altezza = 0.0f;            // points, multi-line fields; 0 = four rows
     bool solo_lettura = false;
+    std::optional<ImVec2> margine;   // inner margin in points; none = the style's
+    // Leading and trailing white space goes at every change, while typing
+    // too, before the character limit counts.
+    bool taglia_spazi = false;
 };
 // A text field bound to `testo`, which keeps every character as typed
 // (symbols above U+FFFF included); changes are written at once.
 Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opzioni = {});
+
+// The height in pixels of a single-line field with that inner margin
+// (points; none = the style's).
+float altezza_campo(std::optional<ImVec2> margine = std::nullopt);
+
+// The toolkit's spinner: an arc turning once a second, `dimensione` points
+// across (0: the default, 18). While one is drawn, `animazione_in_corso`
+// says frames must go on.
+void spinner(float dimensione = 0.0f);
+// A spinner was drawn in the last frame laid out.
+bool animazione_in_corso();
 
 // A tooltip with `testo` while the last item is hovered (a tooltip frame of
 // cornici.hpp: pop-up margin and shadow).

@@ -390,6 +390,43 @@ TEST_F(ControlloFile, FileNonValidoSegnalatoUnaVoltaPerTempo) {
     EXPECT_EQ(app.mtime_archivio, prova::secondi(400));
 }
 
+// ---------------------------------------------------------------- a result chosen
+
+struct CasoScelta {
+    const char* nome;
+    std::optional<std::size_t> indice;
+    bool sposta;  // the view and the marker go to the second place
+};
+
+TEST(SceltaRisultato, Tabella) {
+    const CasoScelta casi[] = {
+        {"UnLuogo", 1, true},
+        {"Chiudi", 2, false},  // "✖" names no place
+        {"Nessuna", std::nullopt, false},
+    };
+    for (const CasoScelta& c : casi) {
+        SCOPED_TRACE(c.nome);
+        App app;
+        app.risultati = {{"Via Roma 1, Lugano", 46.0, 8.95}, {"Via Roma 1, Bellinzona", 46.19, 9.02}};
+        app.segnaposto = Segnaposto{"prima", 45.9, 8.9};
+        app.memoria_mappa.centra(46.5, 9.5);
+        app.memoria_mappa.imposta_zoom(11.0);
+        const MemoriaMappa prima = app.memoria_mappa;
+        scegli_risultato(app, c.indice);
+        EXPECT_TRUE(app.risultati.empty());
+        if (c.sposta) {
+            EXPECT_EQ(app.memoria_mappa.modo, ModoCentro::Esatto);
+            EXPECT_DOUBLE_EQ(app.memoria_mappa.lat, 46.19);
+            EXPECT_DOUBLE_EQ(app.memoria_mappa.lon, 9.02);
+            EXPECT_DOUBLE_EQ(app.memoria_mappa.zoom, 16.0);
+            EXPECT_EQ(app.segnaposto, (Segnaposto{"Via Roma 1, Bellinzona", 46.19, 9.02}));
+        } else {
+            EXPECT_EQ(app.memoria_mappa, prima);
+            EXPECT_EQ(app.segnaposto, (Segnaposto{"prima", 45.9, 8.9}));
+        }
+    }
+}
+
 // ---------------------------------------------------------------- Escape
 
 TEST(TastoEsc, LasciaPosizionamentoESvuotaRisultati) {

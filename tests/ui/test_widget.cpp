@@ -12,6 +12,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/cornici.hpp"
 #include "ui/glifi.hpp"
 #include "ui/widget.hpp"
 #include "ui/imgui_di_prova.hpp"
@@ -744,6 +745,172 @@ TEST_F(Widget, SuggerimentoConMarginePopupEOmbra) {
         if (v.col == IM_COL32(0, 0, 0, 4)) basso = std::max(basso, v.pos.y);
     // The shadow reaches 6 + 12 below the tooltip.
     EXPECT_NEAR(basso, t->Pos.y + t->Size.y + 18.0f, 1.0f);
+}
+
+// --- Areas, list entries, the spinner, menus ---------------------------------------
+
+TEST_F(Widget, AreaDoppioClicSulRilascioCheLoCompleta) {
+    // Over the two clicks of a double click: a click on the first release,
+    // a click that completes a double click on the second; nothing on the
+    // presses.
+    struct Fotogramma {
+        bool cliccato, doppio;
+    };
+    std::vector<Fotogramma> visti;
+    Risposta r;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = area_cliccabile("##riga", ImVec2(200.0f, 22.0f));
+        visti.push_back({r.cliccato, r.doppio_clic});
+    };
+    fotogramma(corpo);
+    const ImVec2 dove = centro(r.min, r.max);
+    visti.clear();
+    clic(dove, corpo);
+    clic(dove, corpo);
+    // Each click: rest, press, move, release.
+    ASSERT_EQ(visti.size(), 8u);
+    for (std::size_t i = 0; i < visti.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(visti[i].cliccato, i == 3 || i == 7);
+        EXPECT_EQ(visti[i].doppio, i == 7);
+    }
+    // A third click, later, is a plain click again.
+    visti.clear();
+    fotogrammi(30, corpo);
+    visti.clear();
+    clic(dove, corpo);
+    EXPECT_TRUE(visti[3].cliccato);
+    EXPECT_FALSE(visti[3].doppio);
+}
+
+TEST_F(Widget, AreaClicSecondario) {
+    Risposta r;
+    bool secondario = false;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = area_cliccabile("##riga", ImVec2(200.0f, 22.0f));
+        secondario = secondario || r.cliccato_secondario;
+        EXPECT_FALSE(r.cliccato);
+    };
+    fotogramma(corpo);
+    clic(centro(r.min, r.max), corpo, 1);
+    EXPECT_TRUE(secondario);
+}
+
+struct CasoDimensione {
+    const char* nome;
+    OpzioniPulsante opzioni;
+};
+
+OpzioniPulsante con(std::function<void(OpzioniPulsante&)> f) {
+    OpzioniPulsante o;
+    f(o);
+    return o;
+}
+
+class DimensioneMisurata : public ImGuiDiProva, public ::testing::WithParamInterface<CasoDimensione> {};
+
+TEST_P(DimensioneMisurata, ComeIlPulsanteDisegnato) {
+    const TestoFormattato t = testo_formattato("Sfoglia…", 11.5f, stile::NERO, false, 1.2f);
+    Risposta r;
+    fotogramma([&] { r = pulsante(t, GetParam().opzioni); });
+    const ImVec2 d = dimensione_pulsante(t, GetParam().opzioni);
+    EXPECT_FLOAT_EQ(r.dimensione().x, d.x);
+    EXPECT_FLOAT_EQ(r.dimensione().y, d.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widget, DimensioneMisurata,
+    ::testing::Values(CasoDimensione{"Ordinario", {}},
+                      CasoDimensione{"Piccolo", pulsante_piccolo()},
+                      CasoDimensione{"Alto30Largo250", con([](OpzioniPulsante& o) {
+                                         o.altezza_minima = 30.0f;
+                                         o.larghezza_minima = 250.0f;
+                                     })},
+                      CasoDimensione{"Voce", opzioni_voce(true, 0.0f)}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Widget, PulsantePiccoloSenzaAltezzaMinima) {
+    const TestoFormattato t = testo_formattato("✖", 11.5f, stile::NERO, false, 1.2f);
+    const ImVec2 piccolo = dimensione_pulsante(t, pulsante_piccolo());
+    EXPECT_FLOAT_EQ(piccolo.y, misura(t).y);
+    EXPECT_FLOAT_EQ(piccolo.x, misura(t).x + 8.0f);
+}
+
+TEST_F(Widget, VoceSceltaNelRiempimentoDellaSelezione) {
+    Risposta scelta, altra;
+    fotogrammi(2, [&] {
+        scelta = voce_selezionabile("OpenStreetMap", true);
+        altra = voce_selezionabile("Foto aerea (swisstopo)", false);
+    });
+    // Both as wide as the line; the chosen one filled, the other bare.
+    EXPECT_FLOAT_EQ(scelta.dimensione().x, altra.dimensione().x);
+    EXPECT_GT(scelta.dimensione().x, 1000.0f);
+    EXPECT_TRUE(contiene(colori_in(prova::OSPITE, scelta.min, scelta.max), stile::SELEZIONE));
+    const auto colori = colori_in(prova::OSPITE, altra.min, altra.max);
+    EXPECT_FALSE(contiene(colori, stile::SELEZIONE));
+    EXPECT_FALSE(contiene(colori, stile::RIEMPIMENTO_SOPRA));
+    // Hovered, the other shows the hover frame.
+    ImGui::GetIO().MousePos = centro(altra.min, altra.max);
+    fotogrammi(2, [&] {
+        voce_selezionabile("OpenStreetMap", true);
+        altra = voce_selezionabile("Foto aerea (swisstopo)", false);
+    });
+    EXPECT_TRUE(contiene(colori_in(prova::OSPITE, altra.min, altra.max), stile::RIEMPIMENTO_SOPRA));
+}
+
+TEST_F(Widget, SpinnerTieneVivaLAnimazione) {
+    fotogramma([] { spinner(); });
+    EXPECT_TRUE(animazione_in_corso());
+    fotogramma([] {});
+    EXPECT_FALSE(animazione_in_corso());
+}
+
+TEST_F(Widget, CampoConMargineAltoComeDetto) {
+    std::string testo;
+    Risposta r;
+    OpzioniCampo o;
+    o.margine = ImVec2(8.0f, 5.0f);
+    o.larghezza = 360.0f;
+    fotogrammi(2, [&] { r = campo_testo("##cerca", testo, o); });
+    EXPECT_FLOAT_EQ(r.dimensione().y, altezza_campo(ImVec2(8.0f, 5.0f)));
+    EXPECT_FLOAT_EQ(r.dimensione().y, ImGui::GetFontSize() + 10.0f);
+    EXPECT_FLOAT_EQ(r.dimensione().x, 360.0f);
+}
+
+TEST_F(Widget, MenuContestualeSulClicSecondario) {
+    Risposta r;
+    bool aperto = false;
+    ImGuiWindow* menu = nullptr;
+    auto corpo = [&] {
+        ImGui::SetCursorScreenPos(ImVec2(100.0f, 100.0f));
+        r = pulsante("Casa Rossi");
+        MenuContestuale m("##menu");
+        aperto = static_cast<bool>(m);
+        if (m) {
+            menu = ImGui::GetCurrentWindow();
+            if (voce_selezionabile("Apri cartella", false, 0.0f).cliccato) m.chiudi();
+        }
+    };
+    fotogramma(corpo);
+    clic(centro(r.min, r.max), corpo);
+    EXPECT_FALSE(aperto) << "a primary click opens nothing";
+    clic(centro(r.min, r.max), corpo, 1);
+    fotogramma(corpo);
+    ASSERT_TRUE(aperto);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(menu->WindowPadding.x, 8.0f);
+    EXPECT_FLOAT_EQ(menu->WindowPadding.y, 8.0f);
+    // At the pointer, with the windows' shadow.
+    EXPECT_NEAR(menu->Pos.x, centro(r.min, r.max).x, 2.0f);
+    bool ombra = false;
+    for (const ImDrawVert& v : menu->DrawList->VtxBuffer) ombra = ombra || v.col == IM_COL32(0, 0, 0, 4);
+    EXPECT_TRUE(ombra);
+    // Its entry closes it.
+    clic(ImVec2(menu->Pos.x + 20.0f, menu->Pos.y + 12.0f), corpo);
+    fotogramma(corpo);
+    EXPECT_FALSE(aperto);
 }
 
 }  // namespace

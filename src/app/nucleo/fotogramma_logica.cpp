@@ -43,13 +43,17 @@ void esito_per_editor(App& app, const std::vector<RisultatoRicerca>& luoghi,
     centra_su(app, primo.lat, primo.lon);
 }
 
+// The map rests on the place and the marker stands there.
+void mostra_luogo(App& app, const RisultatoRicerca& luogo) {
+    centra_su(app, luogo.lat, luogo.lon);
+    app.segnaposto = Segnaposto{luogo.etichetta, luogo.lat, luogo.lon};
+}
+
 void esito_per_ricerca(App& app, std::vector<RisultatoRicerca> luoghi) {
     if (luoghi.empty()) {
         app.imposta_avviso("Nessun risultato trovato.");
     } else if (luoghi.size() == 1) {
-        const RisultatoRicerca& unico = luoghi.front();
-        centra_su(app, unico.lat, unico.lon);
-        app.segnaposto = Segnaposto{unico.etichetta, unico.lat, unico.lon};
+        mostra_luogo(app, luoghi.front());
         app.risultati.clear();
     } else {
         app.risultati = std::move(luoghi);
@@ -57,6 +61,14 @@ void esito_per_ricerca(App& app, std::vector<RisultatoRicerca> luoghi) {
 }
 
 }  // namespace
+
+void scegli_risultato(App& app, std::optional<std::size_t> indice) {
+    if (indice && *indice < app.risultati.size()) {
+        const RisultatoRicerca luogo = app.risultati[*indice];
+        mostra_luogo(app, luogo);
+    }
+    app.risultati.clear();
+}
 
 std::string componi_titolo(const Impostazioni& impostazioni) {
     std::string_view titolo = taglia(impostazioni.titolo);

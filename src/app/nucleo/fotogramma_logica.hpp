@@ -12,6 +12,8 @@
 //   esegui_fotogramma(app, corpi, TastiFotogramma{.esc = 1});
 
 #include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,11 @@ bool aggiorna_titolo(App& app);
 // where its origin says: the job editor, the marker, the result list or the
 // notice.
 void ricevi_esito_ricerca(App& app);
+
+// A choice in the top panel's result list: the place with that index gets
+// the map, at zoom 16, and the marker; then the list is emptied, also for a
+// choice that names no place (its "✖").
+void scegli_risultato(App& app, std::optional<std::size_t> indice);
 
 // Stores every preview that has arrived.
 void ricevi_anteprime_pronte(App& app);

@@ -9,7 +9,6 @@
 #include "anteprime/percorso_immagine.hpp"
 #include "model/nomi.hpp"
 #include "model/numeri.hpp"
-#include "ui/attesa.hpp"
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
 #include "ui/widget.hpp"
@@ -30,7 +29,7 @@ void riga_anteprima(std::string_view base, const Lavoro& lavoro, Anteprime& ante
     if (!percorso) return;
     const StatoAnteprima& stato = richiedi_anteprima(anteprime, *percorso, gui);
     if (std::holds_alternative<InCaricamento>(stato)) {
-        ui::indicatore_attesa();
+        ui::spinner();
         ImGui::SameLine();
         ui::etichetta_secondaria("Carico anteprima…");
     } else if (const auto* pronta = std::get_if<Pronta>(&stato); pronta && pronta->texture) {
