@@ -222,6 +222,11 @@ TEST(FileArchivio, FormeValide) {
 
 TEST(FileArchivio, TestiNonValidiConPosizione) {
     const std::string profondo = "{\"x\": " + std::string(600, '[');
+    // Many distinct keys the reader does not know, one per line, and then
+    // the first of them again.
+    std::string ripetuta_tra_molte = "{\n";
+    for (int i = 0; i < 20'000; ++i) ripetuta_tra_molte += "\"k" + std::to_string(i) + "\": 0,\n";
+    ripetuta_tra_molte += "\"k0\": 1\n}";
     const struct {
         std::string testo;
         const char* errore;
@@ -255,6 +260,7 @@ TEST(FileArchivio, TestiNonValidiConPosizione) {
         {"{\"lavori\": [{\"id\": 1, \"id\": 2}]}", "duplicate field `id`", 1, 23},
         {"{\"lavori\": [{\"x\": 1, \"x\": 2}]}", "duplicate field `x`", 1, 22},
         {"{\"lavori\": [], \"lavori\": []}", "duplicate field `lavori`", 1, 16},
+        {ripetuta_tra_molte, "duplicate field `k0`", 20'002, 1},
         {"{\"lavori\": [[1,\"\",\"\",\"\",\"\",\"\",0,null,null,\"\",\"\",0,0,null,7]]}",
          "trailing element, expected struct Lavoro with 14 elements", 1, 58},
         {"[[], [], []]", "trailing element, expected struct Archivio with 2 elements", 1, 10},
