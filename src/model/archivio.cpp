@@ -137,9 +137,9 @@ Risultato<Archivio> archivio_da_json(std::string_view testo) {
     }
 }
 
-std::string archivio_in_json(const Archivio& archivio) {
-    json::Scrittore s;
-    s.riserva(256 + archivio.categorie.size() * 160 + archivio.lavori.size() * 420);
+namespace {
+
+void scrivi_archivio(json::Scrittore& s, const Archivio& archivio) {
     s.apri_oggetto();
     s.chiave("categorie");
     s.apri_array();
@@ -192,6 +192,57 @@ std::string archivio_in_json(const Archivio& archivio) {
     }
     s.chiudi_array();
     s.chiudi_oggetto();
+}
+
+// The bytes a record takes in the written file besides its texts, with its
+// numbers at their longest, measured once on the writer itself.
+std::size_t ingombro_di(const Archivio& uno, const Archivio& due) {
+    json::Scrittore s1, s2;
+    scrivi_archivio(s1, uno);
+    scrivi_archivio(s2, due);
+    return s2.testo().size() - s1.testo().size();
+}
+
+std::size_t ingombro_lavoro() {
+    static const std::size_t ingombro = [] {
+        Lavoro j;
+        j.id = j.categoria = UINT64_MAX;
+        j.colore = Rgb{255, 255, 255};
+        j.simbolo = "";
+        j.lat = j.lon = -1.2345678901234567e-300;
+        return ingombro_di(Archivio{{}, {j}}, Archivio{{}, {j, j}});
+    }();
+    return ingombro;
+}
+
+std::size_t ingombro_categoria() {
+    static const std::size_t ingombro = [] {
+        const Categoria c{UINT64_MAX, "", {255, 255, 255}, ""};
+        return ingombro_di(Archivio{{c}, {}}, Archivio{{c, c}, {}});
+    }();
+    return ingombro;
+}
+
+// What the written archive will take, from its records, so the writer's
+// buffer is allocated once: growing it would copy the whole text and touch
+// its memory twice. Escaped characters take more than one byte; a sixteenth
+// of the texts more covers the usual quotes and line breaks.
+std::size_t dimensione_prevista(const Archivio& archivio) {
+    std::size_t testi = 0;
+    for (const auto& c : archivio.categorie) testi += c.nome.size() + c.simbolo.size();
+    for (const auto& j : archivio.lavori)
+        testi += j.numero.size() + j.nome.size() + j.cliente.size() + j.indirizzo.size() + j.cartella.size() +
+                 j.immagine.size() + j.note.size() + (j.simbolo ? j.simbolo->size() : 0);
+    return 64 + archivio.categorie.size() * ingombro_categoria() + archivio.lavori.size() * ingombro_lavoro() +
+           testi + testi / 16;
+}
+
+}  // namespace
+
+std::string archivio_in_json(const Archivio& archivio) {
+    json::Scrittore s;
+    s.riserva(dimensione_prevista(archivio));
+    scrivi_archivio(s, archivio);
     return s.prendi();
 }
 
