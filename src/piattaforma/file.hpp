@@ -1,6 +1,6 @@
 #pragma once
-// File system calls the rest of the program uses. Errors carry the system's
-// own error text (strerror) and its errno value.
+// File system calls the rest of the program uses. Errors carry a text for
+// the user (testo_errore) and the errno value.
 
 #include <chrono>
 #include <optional>
@@ -57,7 +57,9 @@ struct CartelleUtente {
 };
 std::optional<CartelleUtente> cartelle_utente();
 
-// The system's text for an errno value.
+// The text of an errno value: Italian for the common ones, the system's own
+// for the rest. (Windows gives its texts in the user's language through
+// FormatMessageW; the same common cases map to these texts there.)
 std::string testo_errore(int codice);
 
 }  // namespace carvesta::piattaforma

@@ -16,12 +16,6 @@ namespace carvesta::piattaforma {
 
 namespace {
 
-// strerror_r comes in two flavours (GNU returns the text, XSI fills the buffer).
-[[maybe_unused]] std::string testo_strerror(const char* testo, const char*) { return testo; }
-[[maybe_unused]] std::string testo_strerror(int esito, const char* buffer) {
-    return esito == 0 ? std::string(buffer) : std::string("Errore sconosciuto");
-}
-
 Errore errore(int codice) { return Errore{testo_errore(codice), codice}; }
 
 Errore errore_corrente() { return errore(errno); }
@@ -312,11 +306,6 @@ std::optional<CartelleUtente> cartelle_utente() {
     auto locale = cartella_utente("XDG_CACHE_HOME", ".cache");
     if (!roaming || !locale) return std::nullopt;
     return CartelleUtente{std::move(*roaming), std::move(*locale)};
-}
-
-std::string testo_errore(int codice) {
-    char buffer[256] = {};
-    return testo_strerror(strerror_r(codice, buffer, sizeof buffer), buffer);
 }
 
 }  // namespace carvesta::piattaforma

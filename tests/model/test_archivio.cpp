@@ -17,6 +17,7 @@
 #include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 #include "model/archivio.hpp"
+#include "piattaforma/file.hpp"
 
 namespace {
 
@@ -407,7 +408,7 @@ TEST(CaricaArchivio, ErroriDelSistema) {
     for (const auto& c : casi) {
         auto a = carica_archivio(c.percorso);
         ASSERT_FALSE(a.ok()) << c.percorso;
-        EXPECT_EQ(a.errore(), "Impossibile leggere " + c.percorso + ": " + std::strerror(c.codice));
+        EXPECT_EQ(a.errore(), "Impossibile leggere " + c.percorso + ": " + piattaforma::testo_errore(c.codice));
     }
 }
 
@@ -467,9 +468,9 @@ TEST(SalvaArchivio, UnSalvataggioFallitoLasciaIntattaLaDestinazione) {
         std::string errore;
         std::string controllo;
     } casi[] = {
-        {t / "cartella.json", archivio_di_prova("A"), std::string("Salvataggio fallito: ") + std::strerror(EISDIR),
+        {t / "cartella.json", archivio_di_prova("A"), std::string("Salvataggio fallito: ") + piattaforma::testo_errore(EISDIR),
          t / "cartella.json/dentro.txt"},
-        {lungo, archivio_di_prova("A"), std::string("Salvataggio fallito: ") + std::strerror(ENAMETOOLONG), lungo},
+        {lungo, archivio_di_prova("A"), std::string("Salvataggio fallito: ") + piattaforma::testo_errore(ENAMETOOLONG), lungo},
         {t / "lavori.json", non_finito, "Salvataggio fallito: la posizione del lavoro \"A 3\" non è valida",
          t / "lavori.json"},
         {t / "lavori.json", infinito, "Salvataggio fallito: la posizione del lavoro \"A 0\" non è valida",
@@ -492,7 +493,7 @@ TEST(SalvaArchivio, CartellaImpossibileDaCreare) {
     CartellaTemporanea t;
     scrivi(t / "file.txt", "x");
     // The system's text alone, without a prefix.
-    EXPECT_EQ(prova::messaggio(salva_archivio(t / "file.txt/sotto/lavori.json", archivio_di_prova("A"))), std::strerror(ENOTDIR));
+    EXPECT_EQ(prova::messaggio(salva_archivio(t / "file.txt/sotto/lavori.json", archivio_di_prova("A"))), piattaforma::testo_errore(ENOTDIR));
     EXPECT_EQ(leggi(t / "file.txt"), "x");
 }
 

@@ -1,5 +1,6 @@
 // The POSIX file layer: reading with the system's error texts, replacing a
-// file through a temporary one, modification times, folders and copies.
+// file through a temporary one, modification times, folders and copies, the
+// Italian texts of system errors.
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(FileTest, ErroriDiLetturaConIlTestoDelSistema) {
         ASSERT_FALSE(letto);
         const Errore& e = letto.errore_completo();
         EXPECT_EQ(e.codice, c.codice);
-        EXPECT_EQ(e.messaggio, std::strerror(c.codice));
+        EXPECT_EQ(e.messaggio, testo_errore(c.codice));
         EXPECT_EQ(non_esiste(e), c.non_esiste);
     }
 }
@@ -157,7 +158,7 @@ TEST_F(FileTest, CartellaAlPostoDelFileRestaIntatta) {
     auto e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo");
     ASSERT_FALSE(e);
     EXPECT_EQ(e.codice(), EISDIR);
-    EXPECT_EQ(e.errore(), std::strerror(EISDIR));
+    EXPECT_EQ(e.errore(), testo_errore(EISDIR));
     EXPECT_TRUE(fs::is_directory(radice_ / "lavori.json"));
     EXPECT_EQ(contenuto(t("lavori.json/dentro")), "dentro");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
@@ -202,7 +203,7 @@ TEST_F(FileTest, ScritturaFallitaLasciaIlFileComEra) {
     }
     ASSERT_FALSE(e);
     EXPECT_EQ(e.codice(), EFBIG);
-    EXPECT_EQ(e.errore(), std::strerror(EFBIG));
+    EXPECT_EQ(e.errore(), testo_errore(EFBIG));
     EXPECT_EQ(contenuto(t("lavori.json")), "archivio di prima");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
 }
@@ -327,6 +328,36 @@ TEST_F(FileTest, EsisteRimuoviAssoluto) {
     EXPECT_EQ(assoluto(""), corrente);
     EXPECT_EQ(assoluto("/a/../b"), "/a/../b");
     fs::current_path(prima);
+}
+
+// ---------------------------------------------------------------------------
+// Texts of system errors.
+
+TEST(TestiErrore, IComuniInItalianoGliAltriDelSistema) {
+    const struct {
+        int codice;
+        const char* testo;
+    } casi[] = {
+        {ENOENT, "File o cartella inesistente"},
+        {EACCES, "Permesso negato"},
+        {EISDIR, "È una cartella"},
+        {ENOTDIR, "Non è una cartella"},
+        {EROFS, "File system di sola lettura"},
+        {ENOSPC, "Spazio esaurito sul disco"},
+        {EDQUOT, "Quota del disco superata"},
+        {EFBIG, "File troppo grande"},
+        {EMFILE, "Troppi file aperti"},
+        {ENAMETOOLONG, "Nome del file troppo lungo"},
+        {EIO, "Errore di lettura o scrittura sul dispositivo"},
+        {EBUSY, "Dispositivo o risorsa occupati"},
+        {ESTALE, "Riferimento al file di rete non più valido"},
+        {EHOSTDOWN, "Il computer remoto è spento"},
+        {EHOSTUNREACH, "Il computer remoto non è raggiungibile"},
+        {ETIMEDOUT, "Tempo di attesa scaduto"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(testo_errore(c.codice), c.testo) << c.codice;
+    // The rest keep the system's own text.
+    for (int codice : {EDOM, ECHILD, 9999}) EXPECT_EQ(testo_errore(codice), std::strerror(codice)) << codice;
 }
 
 }  // namespace
