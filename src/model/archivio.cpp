@@ -112,6 +112,14 @@ std::string nome_temporaneo(const std::string& percorso) {
     return base + ".json.tmp";
 }
 
+// Creates the folder of the file and the folders above it; the error is the
+// system's text alone.
+Esito crea_cartella_di(const std::string& percorso) {
+    const std::string cartella = percorsi::genitore(percorso);
+    if (cartella.empty()) return {};
+    return piattaforma::crea_cartelle(cartella);
+}
+
 }  // namespace
 
 std::vector<Categoria> categorie_predefinite() {
@@ -262,25 +270,25 @@ Risultato<Archivio> carica_archivio(const std::string& percorso) {
     return archivio;
 }
 
-Esito salva_archivio(const std::string& percorso, const Archivio& archivio) {
+Risultato<piattaforma::IdentitaFile> salva_archivio(const std::string& percorso, const Archivio& archivio) {
     // A position that is not a number would be written as null, which no
     // reader takes back: the whole archive would become unreadable.
     for (const auto& j : archivio.lavori) {
         if (!std::isfinite(j.lat) || !std::isfinite(j.lon))
-            return Esito::fallito("Salvataggio fallito: la posizione del lavoro \"" + nome_visualizzato(j) +
-                                  "\" non è valida");
+            return Errore{"Salvataggio fallito: la posizione del lavoro \"" + nome_visualizzato(j) +
+                          "\" non è valida"};
     }
-    const std::string cartella = percorsi::genitore(percorso);
-    if (!cartella.empty()) {
-        if (Esito e = piattaforma::crea_cartelle(cartella); !e) return e;
-    }
+    if (Esito e = crea_cartella_di(percorso); !e) return e.errore_completo();
     const std::string testo = archivio_in_json(archivio);
     // The temporary file stands beside the target, named after it plus a
     // part unique to this write, so two instances saving the same shared
     // archive at once never write into one file.
-    if (Esito e = piattaforma::scrivi_sostituendo(percorso, nome_temporaneo(percorso), testo); !e)
-        return Esito::fallito("Salvataggio fallito: " + e.errore(), e.codice());
-    return {};
+    auto scritto = piattaforma::scrivi_sostituendo(percorso, nome_temporaneo(percorso), testo);
+    if (!scritto) {
+        const Errore& e = scritto.errore_completo();
+        return Errore{"Salvataggio fallito: " + e.messaggio, e.codice};
+    }
+    return scritto;
 }
 
 void normalizza_archivio(Archivio& archivio) {

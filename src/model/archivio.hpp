@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/identita_file.hpp"
 #include "piattaforma/risultato.hpp"
 
 namespace carvesta {
@@ -64,8 +65,10 @@ Risultato<Archivio> archivio_da_json(std::string_view testo);
 // Pretty-prints the archive exactly as it is written to disk.
 std::string archivio_in_json(const Archivio& archivio);
 
-// Writes the archive unchanged through a temporary file renamed over the target.
-Esito salva_archivio(const std::string& percorso, const Archivio& archivio);
+// Writes the archive unchanged through a temporary file renamed over the
+// target (which keeps the permissions and group of the file it replaces).
+// Gives the identity of the file this write put there.
+Risultato<piattaforma::IdentitaFile> salva_archivio(const std::string& percorso, const Archivio& archivio);
 
 void normalizza_archivio(Archivio& archivio);
 

@@ -165,8 +165,10 @@ Esito salva_impostazioni(const Impostazioni& impostazioni) {
     if (Esito e = piattaforma::crea_cartelle(cartella); !e) return e;
     const std::string testo = impostazioni_in_json(copia);
     // Beside the file, with a part unique to this write.
-    if (Esito e = piattaforma::scrivi_sostituendo(percorso, NOME_TEMPORANEO, testo); !e)
-        return Esito::fallito("Salvataggio fallito: " + e.errore(), e.codice());
+    if (auto scritto = piattaforma::scrivi_sostituendo(percorso, NOME_TEMPORANEO, testo); !scritto) {
+        const Errore& e = scritto.errore_completo();
+        return Esito::fallito("Salvataggio fallito: " + e.messaggio, e.codice);
+    }
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "piattaforma/identita_file.hpp"
 #include "piattaforma/risultato.hpp"
 
 namespace carvesta::piattaforma {
@@ -22,16 +23,26 @@ Risultato<std::string> leggi_file(const std::string& percorso);
 Esito crea_cartelle(const std::string& percorso);
 
 // Writes `dati` to a new temporary file in the target's folder, named after
-// `nome_temporaneo` plus a part unique to this write, created exclusively and
-// without following links, flushes it to disk and renames it over
-// `destinazione`. On failure the temporary file is removed and the target is
-// untouched.
-Esito scrivi_sostituendo(const std::string& destinazione,
-                                             const std::string& nome_temporaneo,
-                                             std::string_view dati);
+// `nome_temporaneo` plus this computer's name, the process id and a part
+// unique to this write, created exclusively and without following links,
+// flushes it to disk and renames it over `destinazione`. On failure the
+// temporary file is removed and the target is untouched.
+//
+// The new file gets the permission bits of the file it replaces, and its
+// group where this user may give it that group, so a shared file stays
+// writable by those who could write it; a new file gets 0644 less the umask.
+//
+// Gives the identity of the file written, read from the temporary file
+// before the rename: another instance's rename that follows at once cannot
+// slip its version in.
+//
+// After a successful rename, temporary files of the same name left by a
+// process of this computer that no longer runs (a save killed halfway) and
+// older than a minute are removed.
+Risultato<IdentitaFile> scrivi_sostituendo(const std::string& destinazione, const std::string& nome_temporaneo,
+                                           std::string_view dati);
 
 // Last-modification time, following links; none when the metadata cannot be read.
-using TempoFile = std::chrono::nanoseconds;  // since the epoch, as the file system keeps it
 std::optional<TempoFile> data_modifica(const std::string& percorso);
 
 // Sets a file's modification time (tests and copies use it).

@@ -279,7 +279,7 @@ TEST_F(NucleoDiProva, SpostaPinRileggeCambiaScrive) {
         const std::string dati = app.impostazioni.file_dati;
         scrivi_archivio_a(dati, archivio_con({lavoro(1, "Uno"), lavoro(2, "Due")}), 1000);
         ASSERT_TRUE(ricarica_archivio(app));
-        ASSERT_EQ(app.mtime_archivio, secondi(1000));
+        ASSERT_EQ(tempo_di(app.mtime_archivio), secondi(1000));
         app.posizionamento = posizionamento::Spostamento{caso.id};
 
         switch (caso.prima) {
@@ -317,11 +317,11 @@ TEST_F(NucleoDiProva, SpostaPinRileggeCambiaScrive) {
             auto su_disco = carica_archivio(dati);
             ASSERT_TRUE(su_disco) << su_disco.errore();
             EXPECT_EQ(su_disco.valore().lavori, app.archivio.lavori);
-            EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(dati));
-            EXPECT_NE(app.mtime_archivio, secondi(1000));
+            EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(dati));
+            EXPECT_NE(tempo_di(app.mtime_archivio), secondi(1000));
         } else {
             EXPECT_EQ(leggi(dati), byte_prima);
-            EXPECT_EQ(app.mtime_archivio, secondi(1000));
+            EXPECT_EQ(tempo_di(app.mtime_archivio), secondi(1000));
         }
     }
 }

@@ -504,17 +504,17 @@ TEST(SalvaArchivio, DueIstanzeCheSalvanoInsiemeNonMescolanoIFile) {
     const std::string percorso = t / "lavori.json";
     const Archivio a = archivio_di_prova("Primo");
     const Archivio b = archivio_di_prova("Secondo, un nome più lungo");
-    std::vector<Esito> esiti_a, esiti_b;
+    std::vector<std::optional<std::string>> esiti_a, esiti_b;
     std::thread prima([&] {
-        for (int i = 0; i < 25; ++i) esiti_a.push_back(salva_archivio(percorso, a));
+        for (int i = 0; i < 25; ++i) esiti_a.push_back(prova::messaggio(salva_archivio(percorso, a)));
     });
     std::thread seconda([&] {
-        for (int i = 0; i < 25; ++i) esiti_b.push_back(salva_archivio(percorso, b));
+        for (int i = 0; i < 25; ++i) esiti_b.push_back(prova::messaggio(salva_archivio(percorso, b)));
     });
     prima.join();
     seconda.join();
-    for (const auto& e : esiti_a) EXPECT_TRUE(e.ok()) << e.errore();
-    for (const auto& e : esiti_b) EXPECT_TRUE(e.ok()) << e.errore();
+    for (const auto& e : esiti_a) EXPECT_EQ(e, std::nullopt);
+    for (const auto& e : esiti_b) EXPECT_EQ(e, std::nullopt);
     auto letto = carica_archivio(percorso);
     ASSERT_TRUE(letto.ok()) << letto.errore();
     EXPECT_TRUE(letto.valore() == a || letto.valore() == b);

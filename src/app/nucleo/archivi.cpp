@@ -64,9 +64,9 @@ void apri_archivio(App& app, const std::string& percorso) {
     if (testo == imp.file_dati) return;
 
     // One read serves as the check and as the archive switched to, so a
-    // failure leaves the switch undone rather than half done. The time is
+    // failure leaves the switch undone rather than half done. The version is
     // taken first: a change landing during the read is noticed later.
-    const auto tempo = piattaforma::data_modifica(testo);
+    const auto versione = piattaforma::identita_file(testo);
     Risultato<Archivio> letto = carica_archivio(testo);
     if (!letto) {
         app.imposta_avviso(letto.errore());
@@ -94,7 +94,7 @@ void apri_archivio(App& app, const std::string& percorso) {
     if (app.cache_anteprime) svuota_anteprime(*app.cache_anteprime);
 
     app.archivio = std::move(letto).valore();
-    app.mtime_archivio = tempo;
+    app.mtime_archivio = versione;
 
     adatta_vista(app);
     salva_vista(app);
@@ -102,14 +102,14 @@ void apri_archivio(App& app, const std::string& percorso) {
 
 bool ricarica_archivio(App& app) {
     const std::string& file = app.impostazioni.file_dati;
-    const auto tempo = piattaforma::data_modifica(file);
+    const auto versione = piattaforma::identita_file(file);
     Risultato<Archivio> letto = carica_archivio(file);
     if (!letto) {
         app.imposta_avviso(letto.errore());
         return false;
     }
     app.archivio = std::move(letto).valore();
-    app.mtime_archivio = tempo;
+    app.mtime_archivio = versione;
     return true;
 }
 
@@ -140,20 +140,20 @@ void salva_vista(App& app) {
 }
 
 bool prepara_modifica(App& app) {
-    const auto tempo = piattaforma::data_modifica(app.impostazioni.file_dati);
-    if (tempo == app.mtime_archivio) return true;
+    const auto versione = piattaforma::identita_file(app.impostazioni.file_dati);
+    if (versione == app.mtime_archivio) return true;
     // Gone since it was loaded: writing the jobs in memory back is what keeps them.
-    if (!tempo) return true;
+    if (!versione) return true;
     return ricarica_archivio(app);
 }
 
 bool scrivi_archivio(App& app) {
-    const std::string& file = app.impostazioni.file_dati;
-    if (Esito e = salva_archivio(file, app.archivio); !e) {
-        app.imposta_avviso(e.errore());
+    auto scritto = salva_archivio(app.impostazioni.file_dati, app.archivio);
+    if (!scritto) {
+        app.imposta_avviso(scritto.errore());
         return false;
     }
-    app.mtime_archivio = piattaforma::data_modifica(file);
+    app.mtime_archivio = scritto.valore();
     return true;
 }
 

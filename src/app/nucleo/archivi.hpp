@@ -28,15 +28,15 @@ bool lavoro_visibile(const App& app, const Lavoro& lavoro);
 void salva_vista(App& app);
 
 // Reload-change-write, first half: before a change of the shared file,
-// re-reads it when its time differs from the stored one. A file that has
+// re-reads it when its version differs from the stored one. A file that has
 // vanished is not re-read: the archive in memory stays and is written back.
 // False when the re-read failed: the notice holds its message and the change
 // must not be made nor written.
 bool prepara_modifica(App& app);
 
 // Reload-change-write, second half: writes the archive in memory to
-// file_dati and stores the file's new time. False on failure: the notice
-// holds the writer's message and the stored time stays.
+// file_dati and stores the version written. False on failure: the notice
+// holds the writer's message and the stored version stays.
 bool scrivi_archivio(App& app);
 
 }  // namespace carvesta

@@ -91,8 +91,8 @@ void nuovo_archivio(App& app) {
     if (!piattaforma::esiste(percorso)) {
         Archivio nuovo;
         normalizza_archivio(nuovo);
-        if (Esito e = salva_archivio(percorso, nuovo); !e) {
-            app.imposta_avviso(e.errore());
+        if (auto scritto = salva_archivio(percorso, nuovo); !scritto) {
+            app.imposta_avviso(scritto.errore());
             return;
         }
     }

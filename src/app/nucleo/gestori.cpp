@@ -174,8 +174,9 @@ void gestisci_impostazioni(App& app, RichiesteImpostazioni& richieste) {
 
 void sposta_archivio(App& app, const std::string& percorso) {
     const std::string nuovo = utf8_valido(percorso);
-    if (Esito e = salva_archivio(nuovo, app.archivio); !e) {
-        app.imposta_avviso(e.errore());
+    auto scritto = salva_archivio(nuovo, app.archivio);
+    if (!scritto) {
+        app.imposta_avviso(scritto.errore());
         return;
     }
 
@@ -187,7 +188,7 @@ void sposta_archivio(App& app, const std::string& percorso) {
         }
     }
     imp.file_dati = nuovo;
-    app.mtime_archivio = piattaforma::data_modifica(nuovo);
+    app.mtime_archivio = scritto.valore();
     salva_vista(app);
 }
 
