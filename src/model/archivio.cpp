@@ -291,6 +291,21 @@ Risultato<piattaforma::IdentitaFile> salva_archivio(const std::string& percorso,
     return scritto;
 }
 
+std::string percorso_blocco(const std::string& archivio) { return archivio + ".lock"; }
+
+Risultato<piattaforma::BloccoFile> blocca_archivio(const std::string& percorso,
+                                                   const piattaforma::OpzioniBlocco& opzioni) {
+    if (Esito e = crea_cartella_di(percorso); !e) return e.errore_completo();
+    auto blocco = piattaforma::prendi_blocco(percorso_blocco(percorso), opzioni);
+    if (blocco) return std::move(blocco).valore();
+    const piattaforma::ErroreBlocco& e = blocco.errore_completo();
+    if (!e.occupato) return Errore{"Salvataggio fallito: " + e.errore.messaggio, e.errore.codice};
+    std::string chi;
+    if (e.titolare && !e.titolare->utente.empty() && !e.titolare->host.empty())
+        chi = " (" + e.titolare->utente + " su " + e.titolare->host + ")";
+    return Errore{"L'archivio è in uso da un altro utente" + chi + ". Riprova tra qualche secondo.", e.errore.codice};
+}
+
 void normalizza_archivio(Archivio& archivio) {
     if (archivio.categorie.empty()) archivio.categorie = categorie_predefinite();
 

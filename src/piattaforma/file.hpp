@@ -55,6 +55,9 @@ bool e_cartella(const std::string& percorso);
 // Copies a file, replacing the target.
 Esito copia_file(const std::string& da, const std::string& a);
 
+// Renames `da` to `a` only when nothing stands at `a` (EEXIST otherwise).
+Esito rinomina_senza_sostituire(const std::string& da, const std::string& a);
+
 Esito rimuovi_file(const std::string& percorso);
 
 // The absolute form of a path (against the current folder), without resolving links.

@@ -356,6 +356,16 @@ Esito copia_file(const std::string& da, const std::string& a) {
     return termina({});
 }
 
+Esito rinomina_senza_sostituire(const std::string& da, const std::string& a) {
+    if (::renameat2(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return errore_corrente();
+    // A file system without that flag: a second name, then the first one
+    // goes; the link fails when `a` exists.
+    if (::link(da.c_str(), a.c_str()) != 0) return errore_corrente();
+    ::unlink(da.c_str());
+    return {};
+}
+
 Esito rimuovi_file(const std::string& percorso) {
     if (::unlink(percorso.c_str()) != 0) return errore_corrente();
     return {};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/nucleo/azioni.hpp"
 #include "model/percorsi.hpp"
 #include "app/nucleo_di_prova.hpp"
+#include "comune/limite_dimensione.hpp"
 
 namespace carvesta {
 namespace {
@@ -327,13 +329,16 @@ TEST_F(NucleoDiProva, SpostaPinRileggeCambiaScrive) {
 }
 
 TEST_F(NucleoDiProva, SpostaPinConScritturaFallitaMostraLErrore) {
-    scrivi(file("un_file"), "non una cartella");
-    app.impostazioni.file_dati = file("un_file/lavori.json");
     app.archivio = archivio_con({lavoro(1, "Uno")});
     CodaAzioni coda{azione::SpostaPin{9.5, 46.5, 1}};
-    applica_azioni(app, coda);
+    {
+        // A full disk: the lock is taken, the archive cannot be written.
+        LimiteDimensione disco_pieno(256);
+        ASSERT_TRUE(disco_pieno.ok());
+        applica_azioni(app, coda);
+    }
     ASSERT_TRUE(app.avviso);
-    EXPECT_FALSE(app.avviso->messaggio.empty());
+    EXPECT_EQ(app.avviso->messaggio, "Salvataggio fallito: " + piattaforma::testo_errore(EFBIG));
     EXPECT_FALSE(app.mtime_archivio);
     EXPECT_EQ(app.archivio.lavori[0].lat, 46.5);
 }

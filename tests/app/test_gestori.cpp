@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "comune/dialoghi_finti.hpp"
 #include "anteprime/anteprime.hpp"
 #include "comune/esito.hpp"
+#include "comune/limite_dimensione.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/azioni.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
@@ -275,16 +277,20 @@ TEST_F(Gestori, UnNuovoIdOltreIlPiuAltoPossibileVieneRifiutatoNellEditor) {
 }
 
 TEST_F(Gestori, ScritturaFallitaChiudeLEditorMaTieneIlLavoroInMemoria) {
-    // The archive's folder is a file: nothing can be written below it.
-    scrivi_byte(cartella + "/non-cartella", "x", 1);
-    app.impostazioni.file_dati = cartella + "/non-cartella/lavori.json";
     apri_editor(lavoro(0, "Nuovo"), true);
-
-    salva();
+    {
+        // The disk fills up: the save lock is taken, the archive cannot be written.
+        prova::LimiteDimensione disco_pieno(256);
+        ASSERT_TRUE(disco_pieno.ok());
+        salva();
+    }
 
     EXPECT_FALSE(app.form);
     ASSERT_TRUE(app.avviso);
+    EXPECT_EQ(app.avviso->messaggio, "Salvataggio fallito: " + piattaforma::testo_errore(EFBIG));
     EXPECT_FALSE(app.avviso->cartella_da_creare);
+    EXPECT_FALSE(piattaforma::esiste(file)) << "nothing half written";
+    EXPECT_FALSE(piattaforma::esiste(percorso_blocco(file))) << "the lock goes also when the write fails";
     ASSERT_EQ(app.archivio.lavori.size(), 1u);
     EXPECT_EQ(app.archivio.lavori[0].id, 1u);
     EXPECT_EQ(app.selezionato, 1u);

@@ -416,6 +416,18 @@ TEST_F(FileTest, CopiaFile) {
     EXPECT_FALSE(fs::exists(radice_ / "nuovo"));
 }
 
+TEST_F(FileTest, RinominaSenzaSostituire) {
+    scrivi(t("da"), "uno");
+    scrivi(t("a"), "due");
+    auto e = rinomina_senza_sostituire(t("da"), t("a"));
+    EXPECT_EQ(e.codice(), EEXIST);
+    EXPECT_EQ(contenuto(t("da")), "uno");
+    EXPECT_EQ(contenuto(t("a")), "due");
+    EXPECT_EQ(messaggio(rinomina_senza_sostituire(t("da"), t("c"))), std::nullopt);
+    EXPECT_EQ(elenco(), (std::set<std::string>{"a", "c"}));
+    EXPECT_EQ(contenuto(t("c")), "uno");
+}
+
 TEST_F(FileTest, EsisteRimuoviAssoluto) {
     scrivi(t("f"), "x");
     fs::create_symlink(radice_ / "manca", radice_ / "rotto");

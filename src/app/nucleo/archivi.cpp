@@ -157,4 +157,32 @@ bool scrivi_archivio(App& app) {
     return true;
 }
 
+EsitoModifica modifica_archivio(App& app, const std::function<bool(Archivio&)>& cambia) {
+    // While the lock is held no other instance writes the file, so the
+    // re-read sees the last save and nobody's change is written over.
+    auto blocco = blocca_archivio(app.impostazioni.file_dati, {.attesa = app.servizi.attesa_blocco});
+    if (!blocco) {
+        app.imposta_avviso(blocco.errore());
+        return EsitoModifica::NonFatta;
+    }
+    if (!prepara_modifica(app)) return EsitoModifica::NonFatta;
+    if (!cambia(app.archivio)) return EsitoModifica::Rinunciata;
+    return scrivi_archivio(app) ? EsitoModifica::Scritta : EsitoModifica::NonScritta;
+}
+
+bool scrivi_archivio_in(App& app, const std::string& percorso) {
+    auto blocco = blocca_archivio(percorso, {.attesa = app.servizi.attesa_blocco});
+    if (!blocco) {
+        app.imposta_avviso(blocco.errore());
+        return false;
+    }
+    auto scritto = salva_archivio(percorso, app.archivio);
+    if (!scritto) {
+        app.imposta_avviso(scritto.errore());
+        return false;
+    }
+    app.mtime_archivio = scritto.valore();
+    return true;
+}
+
 }  // namespace carvesta

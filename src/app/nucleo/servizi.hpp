@@ -86,6 +86,10 @@ struct Servizi {
     FunzioneAvviaCompito avvia_compito;
     FunzioneRicerca cerca_indirizzo;
     FunzioneControlloAggiornamenti cerca_aggiornamento;
+    // How long a save waits for another instance to release the archive's
+    // save lock before it gives up and tells the user (the window waits
+    // with it, so it stays short).
+    std::chrono::milliseconds attesa_blocco{3000};
 };
 
 // Starts a worker the program does not wait for: through `avvia_compito`
