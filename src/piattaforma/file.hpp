@@ -55,6 +55,12 @@ bool e_cartella(const std::string& percorso);
 // Copies a file, replacing the target.
 Esito copia_file(const std::string& da, const std::string& a);
 
+// Copies a file to `a` only when nothing stands there: through a temporary
+// file beside `a` (named as scrivi_sostituendo names them, after the name of
+// `a` plus ".tmp") that is renamed into place when whole, so a copy cut
+// short never leaves a partial `a`. EEXIST when `a` exists.
+Esito copia_in_file_nuovo(const std::string& da, const std::string& a);
+
 // Renames `da` to `a` only when nothing stands at `a` (EEXIST otherwise).
 Esito rinomina_senza_sostituire(const std::string& da, const std::string& a);
 

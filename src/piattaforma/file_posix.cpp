@@ -55,8 +55,10 @@ Esito scrivi_tutto(int fd, std::string_view dati) {
     return {};
 }
 
-// Reads from the descriptor to its end.
-Esito leggi_tutto(int fd, std::string& dati) {
+// Reads from the descriptor to its end, handing each piece to `usa`, which
+// may stop the reading with an error of its own.
+template <class Usa>
+Esito leggi_a_pezzi(int fd, Usa usa) {
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -65,8 +67,15 @@ Esito leggi_tutto(int fd, std::string& dati) {
             return errore_corrente();
         }
         if (n == 0) return {};
-        dati.append(buffer, static_cast<std::size_t>(n));
+        if (Esito e = usa(std::string_view(buffer, static_cast<std::size_t>(n))); !e) return e;
     }
+}
+
+Esito leggi_tutto(int fd, std::string& dati) {
+    return leggi_a_pezzi(fd, [&](std::string_view pezzo) {
+        dati.append(pezzo);
+        return Esito();
+    });
 }
 
 // The folder part of a path, separator included ("" for a bare name).
@@ -311,19 +320,32 @@ bool e_cartella(const std::string& percorso) {
     return ::stat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Esito copia_file(const std::string& da, const std::string& a) {
+namespace {
+
+// Opens the source of a copy, which must not be a folder; its metadata in `st`.
+Risultato<int> apri_da_copiare(const std::string& da, struct stat& st) {
     int sorgente = apri(da, O_RDONLY);
     if (sorgente < 0) return errore_corrente();
+    std::optional<Errore> e;
+    if (::fstat(sorgente, &st) != 0) e = errore_corrente();
+    else if (S_ISDIR(st.st_mode)) e = errore(EISDIR);
+    if (!e) return sorgente;
+    ::close(sorgente);
+    return *e;
+}
+
+// Copies what is left to read of one descriptor into the other.
+Esito copia_contenuto(int sorgente, int destinazione) {
+    return leggi_a_pezzi(sorgente, [&](std::string_view pezzo) { return scrivi_tutto(destinazione, pezzo); });
+}
+
+}  // namespace
+
+Esito copia_file(const std::string& da, const std::string& a) {
     struct stat st_da;
-    if (::fstat(sorgente, &st_da) != 0) {
-        auto e = errore_corrente();
-        ::close(sorgente);
-        return e;
-    }
-    if (S_ISDIR(st_da.st_mode)) {
-        ::close(sorgente);
-        return errore(EISDIR);
-    }
+    auto aperto = apri_da_copiare(da, st_da);
+    if (!aperto) return aperto.errore_completo();
+    const int sorgente = aperto.valore();
     int destinazione = apri(a, O_WRONLY | O_CREAT, st_da.st_mode & 0777);
     if (destinazione < 0) {
         auto e = errore_corrente();
@@ -341,19 +363,7 @@ Esito copia_file(const std::string& da, const std::string& a) {
     // holds what the copy would write.
     if (st_a.st_dev == st_da.st_dev && st_a.st_ino == st_da.st_ino) return termina({});
     if (::ftruncate(destinazione, 0) != 0) return termina(errore_corrente());
-
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(sorgente, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return termina(errore_corrente());
-        }
-        if (n == 0) break;
-        if (Esito e = scrivi_tutto(destinazione, std::string_view(buffer, static_cast<std::size_t>(n))); !e)
-            return termina(e);
-    }
-    return termina({});
+    return termina(copia_contenuto(sorgente, destinazione));
 }
 
 Esito rinomina_senza_sostituire(const std::string& da, const std::string& a) {
@@ -364,6 +374,32 @@ Esito rinomina_senza_sostituire(const std::string& da, const std::string& a) {
     if (::link(da.c_str(), a.c_str()) != 0) return errore_corrente();
     ::unlink(da.c_str());
     return {};
+}
+
+Esito copia_in_file_nuovo(const std::string& da, const std::string& a) {
+    struct stat st;
+    auto aperto = apri_da_copiare(da, st);
+    if (!aperto) return aperto.errore_completo();
+    const int sorgente = aperto.valore();
+    if (esiste(a)) {
+        ::close(sorgente);
+        return errore(EEXIST);
+    }
+    const std::string temporaneo = cartella_di(a) + nome_di(a) + ".tmp" + parte_unica();
+    const int destinazione = apri(temporaneo, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, st.st_mode & 0777);
+    if (destinazione < 0) {
+        const Errore e = errore_corrente();
+        ::close(sorgente);
+        return e;
+    }
+    Esito e = copia_contenuto(sorgente, destinazione);
+    if (e && sincronizza(destinazione) != 0) e = errore_corrente();
+    ::close(sorgente);
+    if (Esito chiusura = chiudi(destinazione); e && !chiusura) e = chiusura;
+    // Only a whole copy takes the name, and never over a file that stands there.
+    if (e) e = rinomina_senza_sostituire(temporaneo, a);
+    if (!e) ::unlink(temporaneo.c_str());
+    return e;
 }
 
 Esito rimuovi_file(const std::string& percorso) {

@@ -416,6 +416,34 @@ TEST_F(FileTest, CopiaFile) {
     EXPECT_FALSE(fs::exists(radice_ / "nuovo"));
 }
 
+TEST_F(FileTest, CopiaInFileNuovo) {
+    scrivi(t("da"), "contenuto da copiare");
+    ASSERT_EQ(::chmod(t("da").c_str(), 0640), 0);
+    EXPECT_EQ(messaggio(copia_in_file_nuovo(t("da"), t("a"))), std::nullopt);
+    EXPECT_EQ(contenuto(t("a")), "contenuto da copiare");
+    struct stat st;
+    ASSERT_EQ(::stat(t("a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A file already there is never replaced.
+    scrivi(t("esiste"), "mio");
+    auto e = copia_in_file_nuovo(t("da"), t("esiste"));
+    EXPECT_EQ(e.codice(), EEXIST);
+    EXPECT_EQ(contenuto(t("esiste")), "mio");
+    EXPECT_EQ(copia_in_file_nuovo(t("manca"), t("b")).codice(), ENOENT);
+    EXPECT_EQ(elenco(), (std::set<std::string>{"a", "da", "esiste"}));
+
+    // Killed halfway through: no partial target, only a temporary file of
+    // the scheme the next save of that file clears away.
+    scrivi(t("grande"), std::string(64 * 1024, 'g'));
+    ASSERT_TRUE(prova::ucciso_durante_la_scrittura(4096, [&] { (void)copia_in_file_nuovo(t("grande"), t("copia")); }));
+    EXPECT_FALSE(fs::exists(radice_ / "copia"));
+    std::set<std::string> rimasti = elenco();
+    for (const char* nome : {"a", "da", "esiste", "grande"}) rimasti.erase(nome);
+    ASSERT_EQ(rimasti.size(), 1u);
+    EXPECT_EQ(rimasti.begin()->rfind("copia.tmp.", 0), 0u) << *rimasti.begin();
+}
+
 TEST_F(FileTest, RinominaSenzaSostituire) {
     scrivi(t("da"), "uno");
     scrivi(t("a"), "due");
