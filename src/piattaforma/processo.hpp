@@ -1,13 +1,15 @@
 #pragma once
 // Who and where this process runs: the computer's name, the user, the
-// process id, whether a process of this computer still runs, and the local
-// date and time. The save locks and the temporary files of a shared folder
+// process id, whether a process of this computer still runs, the local date
+// and time, and its standard error stream. The save locks and the temporary files of a shared folder
 // carry them, so that each instance can tell what another one left behind.
 //
 // Windows: GetComputerNameExW(ComputerNameDnsHostname), GetUserNameW,
 // GetCurrentProcessId; a process runs while OpenProcess(SYNCHRONIZE) gives a
 // handle that WaitForSingleObject(h, 0) does not find signalled (access
-// denied also counts as running); GetLocalTime for the date and time.
+// denied also counts as running); GetLocalTime for the date and time; a
+// program without a console has no standard error stream unless one was
+// given to it, and the line is then lost.
 
 #include <cstdint>
 #include <string>
@@ -37,5 +39,9 @@ struct DataOra {
 
 // Now, in the local time zone.
 DataOra data_ora_locale();
+
+// Writes one line on the standard error stream: for a failure that no
+// window is left to show (the settings written at exit).
+void scrivi_su_stderr(const std::string& riga);
 
 }  // namespace carvesta::piattaforma

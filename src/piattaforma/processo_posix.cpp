@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -48,6 +49,11 @@ DataOra data_ora_locale() {
     ::localtime_r(&adesso, &locale);
     return DataOra{locale.tm_year + 1900, locale.tm_mon + 1, locale.tm_mday,
                    locale.tm_hour,        locale.tm_min,     locale.tm_sec};
+}
+
+void scrivi_su_stderr(const std::string& riga) {
+    std::fprintf(stderr, "%s\n", riga.c_str());
+    std::fflush(stderr);
 }
 
 }  // namespace carvesta::piattaforma

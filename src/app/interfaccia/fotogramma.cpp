@@ -152,7 +152,7 @@ void FinestraProgramma::fotogramma(const InputFotogramma& input) {
     esegui_fotogramma(*app_, *this, TastiFotogramma{input.pressioni_esc, input.pressioni_invio});
 }
 
-void FinestraProgramma::chiusura() { salva_vista(*app_); }
+void FinestraProgramma::chiusura() { salva_vista_in_uscita(*app_); }
 
 void FinestraProgramma::pannello_ricerca(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();

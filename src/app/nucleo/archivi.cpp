@@ -7,6 +7,8 @@
 #include "anteprime/anteprime.hpp"
 #include "model/percorsi.hpp"
 #include "model/testo.hpp"
+#include "model/versione.hpp"
+#include "piattaforma/processo.hpp"
 
 namespace carvesta {
 
@@ -131,12 +133,26 @@ bool lavoro_visibile(const App& app, const Lavoro& lavoro) {
     return false;
 }
 
-void salva_vista(App& app) {
+namespace {
+
+Esito scrivi_vista(App& app) {
     const auto [lat, lon] = app.memoria_mappa.centro();
     app.impostazioni.ultima_lat = lat;
     app.impostazioni.ultima_lon = lon;
     app.impostazioni.ultimo_zoom = app.memoria_mappa.zoom;
-    if (Esito e = salva_impostazioni(app.impostazioni); !e) app.imposta_avviso(e.errore());
+    return salva_impostazioni(app.impostazioni);
+}
+
+}  // namespace
+
+void salva_vista(App& app) {
+    if (Esito e = scrivi_vista(app); !e) app.imposta_avviso(e.errore());
+}
+
+void salva_vista_in_uscita(App& app) {
+    if (Esito e = scrivi_vista(app); !e)
+        piattaforma::scrivi_su_stderr(std::string(NOME_PROGRAMMA) + ": impostazioni non salvate all'uscita: " +
+                                      e.errore());
 }
 
 bool prepara_modifica(App& app) {

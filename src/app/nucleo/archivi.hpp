@@ -28,6 +28,10 @@ bool lavoro_visibile(const App& app, const Lavoro& lavoro);
 // sets the notice.
 void salva_vista(App& app);
 
+// The settings and the map view written at exit: as salva_vista, but with
+// no window left to show a failure, it goes to the standard error stream.
+void salva_vista_in_uscita(App& app);
+
 // How a change of the shared archive file ended.
 enum class EsitoModifica {
     Scritta,     // changed and written; mtime_archivio is this write's file
