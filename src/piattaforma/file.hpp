@@ -31,6 +31,10 @@ Esito crea_cartelle(const std::string& percorso);
 // The new file gets the permission bits of the file it replaces, and its
 // group where this user may give it that group, so a shared file stays
 // writable by those who could write it; a new file gets 0644 less the umask.
+// (Windows: a new file takes the folder's inherited ACL; explicit entries of
+// the replaced file are copied with GetSecurityInfo/SetSecurityInfo before
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH; the
+// identity is read with GetFileInformationByHandle after FlushFileBuffers.)
 //
 // Gives the identity of the file written, read from the temporary file
 // before the rename: another instance's rename that follows at once cannot

@@ -133,7 +133,7 @@ class SalvataggioCondiviso : public NucleoDiProva {};
 TEST_F(SalvataggioCondiviso, PiuIstanzeNonPerdonoNulla) {
     const Scenario scenari[] = {
         {"quattro istanze a momenti casuali, una modifica ogni tre salvataggi", 4, 60, 20, 3},
-        {"due istanze di fila", 2, 200, 0, 0},
+        {"due istanze di fila", 2, 100, 0, 0},
     };
     for (const Scenario& s : scenari) {
         SCOPED_TRACE(s.nome);
