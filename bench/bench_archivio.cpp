@@ -1,6 +1,10 @@
 // Loading and saving a large archive, against nlohmann-json's parse and dump
-// of the same bytes as a reference.
+// of the same bytes as a reference. The save benchmarks also count the page
+// faults of each iteration: a buffer that has to grow is copied and touched
+// twice.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -94,12 +98,36 @@ void BM_nlohmann_parse(benchmark::State& stato) {
     stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * d.testo.size()));
 }
 
+long errori_di_pagina() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt + uso.ru_majflt;
+}
+
+void conta_errori_di_pagina(benchmark::State& stato, long prima) {
+    stato.counters["page_faults"] = benchmark::Counter(static_cast<double>(errori_di_pagina() - prima),
+                                                       benchmark::Counter::kAvgIterations);
+}
+
+void BM_archivio_in_json(benchmark::State& stato) {
+    const auto& d = dati();
+    const long prima = errori_di_pagina();
+    for (auto _ : stato) {
+        std::string testo = carvesta::archivio_in_json(d.archivio);
+        benchmark::DoNotOptimize(testo);
+    }
+    conta_errori_di_pagina(stato, prima);
+    stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * d.testo.size()));
+}
+
 void BM_salva_archivio(benchmark::State& stato) {
     const auto& d = dati();
+    const long prima = errori_di_pagina();
     for (auto _ : stato) {
         auto r = carvesta::salva_archivio(d.file, d.archivio);
         benchmark::DoNotOptimize(r);
     }
+    conta_errori_di_pagina(stato, prima);
     stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * d.testo.size()));
 }
 
@@ -117,6 +145,7 @@ void BM_nlohmann_dump(benchmark::State& stato) {
 
 BENCHMARK(BM_carica_archivio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_nlohmann_parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_archivio_in_json)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_salva_archivio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_nlohmann_dump)->Unit(benchmark::kMillisecond);
 

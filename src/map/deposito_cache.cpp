@@ -168,11 +168,14 @@ Esito DepositoCache::scrivi(const VoceCache& voce) const {
     const std::string percorso = percorso_voce(voce.url);
     const std::string temporaneo = sha256_esadecimale(voce.url) + std::string(SUFFISSO_TEMPORANEO);
     const std::string dati = serializza(voce);
-    Esito e = piattaforma::scrivi_sostituendo(percorso, temporaneo, dati);
-    if (e || !piattaforma::non_esiste(e.errore_completo())) return e;
+    auto scritto = piattaforma::scrivi_sostituendo(percorso, temporaneo, dati);
+    if (scritto) return {};
+    if (!piattaforma::non_esiste(scritto.errore_completo())) return scritto.errore_completo();
     // The first write: the folder is not there yet.
     if (Esito c = piattaforma::crea_cartelle(cartella_); !c) return c;
-    return piattaforma::scrivi_sostituendo(percorso, temporaneo, dati);
+    scritto = piattaforma::scrivi_sostituendo(percorso, temporaneo, dati);
+    if (!scritto) return scritto.errore_completo();
+    return {};
 }
 
 Esito DepositoCache::rimuovi(const std::string& url) const {

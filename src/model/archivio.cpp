@@ -112,6 +112,14 @@ std::string nome_temporaneo(const std::string& percorso) {
     return base + ".json.tmp";
 }
 
+// Creates the folder of the file and the folders above it; the error is the
+// system's text alone.
+Esito crea_cartella_di(const std::string& percorso) {
+    const std::string cartella = percorsi::genitore(percorso);
+    if (cartella.empty()) return {};
+    return piattaforma::crea_cartelle(cartella);
+}
+
 }  // namespace
 
 std::vector<Categoria> categorie_predefinite() {
@@ -137,9 +145,9 @@ Risultato<Archivio> archivio_da_json(std::string_view testo) {
     }
 }
 
-std::string archivio_in_json(const Archivio& archivio) {
-    json::Scrittore s;
-    s.riserva(256 + archivio.categorie.size() * 160 + archivio.lavori.size() * 420);
+namespace {
+
+void scrivi_archivio(json::Scrittore& s, const Archivio& archivio) {
     s.apri_oggetto();
     s.chiave("categorie");
     s.apri_array();
@@ -192,6 +200,57 @@ std::string archivio_in_json(const Archivio& archivio) {
     }
     s.chiudi_array();
     s.chiudi_oggetto();
+}
+
+// The bytes a record takes in the written file besides its texts, with its
+// numbers at their longest, measured once on the writer itself.
+std::size_t ingombro_di(const Archivio& uno, const Archivio& due) {
+    json::Scrittore s1, s2;
+    scrivi_archivio(s1, uno);
+    scrivi_archivio(s2, due);
+    return s2.testo().size() - s1.testo().size();
+}
+
+std::size_t ingombro_lavoro() {
+    static const std::size_t ingombro = [] {
+        Lavoro j;
+        j.id = j.categoria = UINT64_MAX;
+        j.colore = Rgb{255, 255, 255};
+        j.simbolo = "";
+        j.lat = j.lon = -1.2345678901234567e-300;
+        return ingombro_di(Archivio{{}, {j}}, Archivio{{}, {j, j}});
+    }();
+    return ingombro;
+}
+
+std::size_t ingombro_categoria() {
+    static const std::size_t ingombro = [] {
+        const Categoria c{UINT64_MAX, "", {255, 255, 255}, ""};
+        return ingombro_di(Archivio{{c}, {}}, Archivio{{c, c}, {}});
+    }();
+    return ingombro;
+}
+
+// What the written archive will take, from its records, so the writer's
+// buffer is allocated once: growing it would copy the whole text and touch
+// its memory twice. Escaped characters take more than one byte; a sixteenth
+// of the texts more covers the usual quotes and line breaks.
+std::size_t dimensione_prevista(const Archivio& archivio) {
+    std::size_t testi = 0;
+    for (const auto& c : archivio.categorie) testi += c.nome.size() + c.simbolo.size();
+    for (const auto& j : archivio.lavori)
+        testi += j.numero.size() + j.nome.size() + j.cliente.size() + j.indirizzo.size() + j.cartella.size() +
+                 j.immagine.size() + j.note.size() + (j.simbolo ? j.simbolo->size() : 0);
+    return 64 + archivio.categorie.size() * ingombro_categoria() + archivio.lavori.size() * ingombro_lavoro() +
+           testi + testi / 16;
+}
+
+}  // namespace
+
+std::string archivio_in_json(const Archivio& archivio) {
+    json::Scrittore s;
+    s.riserva(dimensione_prevista(archivio));
+    scrivi_archivio(s, archivio);
     return s.prendi();
 }
 
@@ -211,25 +270,40 @@ Risultato<Archivio> carica_archivio(const std::string& percorso) {
     return archivio;
 }
 
-Esito salva_archivio(const std::string& percorso, const Archivio& archivio) {
+Risultato<piattaforma::IdentitaFile> salva_archivio(const std::string& percorso, const Archivio& archivio) {
     // A position that is not a number would be written as null, which no
     // reader takes back: the whole archive would become unreadable.
     for (const auto& j : archivio.lavori) {
         if (!std::isfinite(j.lat) || !std::isfinite(j.lon))
-            return Esito::fallito("Salvataggio fallito: la posizione del lavoro \"" + nome_visualizzato(j) +
-                                  "\" non è valida");
+            return Errore{"Salvataggio fallito: la posizione del lavoro \"" + nome_visualizzato(j) +
+                          "\" non è valida"};
     }
-    const std::string cartella = percorsi::genitore(percorso);
-    if (!cartella.empty()) {
-        if (Esito e = piattaforma::crea_cartelle(cartella); !e) return e;
-    }
+    if (Esito e = crea_cartella_di(percorso); !e) return e.errore_completo();
     const std::string testo = archivio_in_json(archivio);
     // The temporary file stands beside the target, named after it plus a
     // part unique to this write, so two instances saving the same shared
     // archive at once never write into one file.
-    if (Esito e = piattaforma::scrivi_sostituendo(percorso, nome_temporaneo(percorso), testo); !e)
-        return Esito::fallito("Salvataggio fallito: " + e.errore(), e.codice());
-    return {};
+    auto scritto = piattaforma::scrivi_sostituendo(percorso, nome_temporaneo(percorso), testo);
+    if (!scritto) {
+        const Errore& e = scritto.errore_completo();
+        return Errore{"Salvataggio fallito: " + e.messaggio, e.codice};
+    }
+    return scritto;
+}
+
+std::string percorso_blocco(const std::string& archivio) { return archivio + ".lock"; }
+
+Risultato<piattaforma::BloccoFile> blocca_archivio(const std::string& percorso,
+                                                   const piattaforma::OpzioniBlocco& opzioni) {
+    if (Esito e = crea_cartella_di(percorso); !e) return e.errore_completo();
+    auto blocco = piattaforma::prendi_blocco(percorso_blocco(percorso), opzioni);
+    if (blocco) return std::move(blocco).valore();
+    const piattaforma::ErroreBlocco& e = blocco.errore_completo();
+    if (!e.occupato) return Errore{"Salvataggio fallito: " + e.errore.messaggio, e.errore.codice};
+    std::string chi;
+    if (e.titolare && !e.titolare->utente.empty() && !e.titolare->host.empty())
+        chi = " (" + e.titolare->utente + " su " + e.titolare->host + ")";
+    return Errore{"L'archivio è in uso da un altro utente" + chi + ". Riprova tra qualche secondo.", e.errore.codice};
 }
 
 void normalizza_archivio(Archivio& archivio) {

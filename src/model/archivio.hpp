@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/blocco_file.hpp"
+#include "piattaforma/identita_file.hpp"
 #include "piattaforma/risultato.hpp"
 
 namespace carvesta {
@@ -72,8 +74,22 @@ Risultato<Archivio> archivio_da_json(std::string_view testo);
 // Pretty-prints the archive exactly as it is written to disk.
 std::string archivio_in_json(const Archivio& archivio);
 
-// Writes the archive unchanged through a temporary file renamed over the target.
-Esito salva_archivio(const std::string& percorso, const Archivio& archivio);
+// Writes the archive unchanged through a temporary file renamed over the
+// target (which keeps the permissions and group of the file it replaces).
+// Gives the identity of the file this write put there.
+Risultato<piattaforma::IdentitaFile> salva_archivio(const std::string& percorso, const Archivio& archivio);
+
+// The save lock's file beside an archive file: "lavori.json.lock" for
+// "lavori.json".
+std::string percorso_blocco(const std::string& archivio);
+
+// Takes the save lock of an archive file, creating the archive's folder
+// first when it is missing (as a save would). Every instance of the program
+// writes a shared archive only while it holds the lock; readers never take
+// it. The message is ready to show: who holds the archive and that the user
+// may try again shortly, or the system's error.
+Risultato<piattaforma::BloccoFile> blocca_archivio(const std::string& percorso,
+                                                   const piattaforma::OpzioniBlocco& opzioni = {});
 
 void normalizza_archivio(Archivio& archivio);
 

@@ -60,13 +60,15 @@ void migra_impostazioni() {
     if (!piattaforma::esiste(file_vecchio)) return;
 
     (void)piattaforma::crea_cartelle(nuova);
-    (void)piattaforma::copia_file(file_vecchio, file_nuovo);
+    // Both copies go through a temporary file renamed into place, so one
+    // cut short leaves no half file that would stop every later migration.
+    (void)piattaforma::copia_in_file_nuovo(file_vecchio, file_nuovo);
 
     // The old archive comes along, but an archive already standing in the
     // new folder holds jobs of its own and is never overwritten by it.
     const std::string archivio_vecchio = percorsi::unisci(*vecchia, NOME_ARCHIVIO);
     const std::string archivio_nuovo = percorsi::unisci(nuova, NOME_ARCHIVIO);
-    if (!piattaforma::esiste(archivio_nuovo)) (void)piattaforma::copia_file(archivio_vecchio, archivio_nuovo);
+    const Esito archivio_copiato = piattaforma::copia_in_file_nuovo(archivio_vecchio, archivio_nuovo);
 
     auto letto = piattaforma::leggi_file(file_nuovo);
     if (!letto) return;
@@ -74,6 +76,10 @@ void migra_impostazioni() {
     if (!impostazioni) return;
 
     if (!percorsi::stesso_percorso(impostazioni.valore().file_dati, archivio_vecchio)) return;
+    // The settings follow the old archive only where it went (or where it
+    // will be created, when there was none): while the copy did not happen
+    // they keep naming the old one, which holds the user's jobs.
+    if (!archivio_copiato && piattaforma::esiste(archivio_vecchio)) return;
     impostazioni.valore().file_dati = utf8_valido(archivio_nuovo);
     (void)salva_impostazioni(impostazioni.valore());
 }

@@ -3,6 +3,7 @@
 #include "model/impostazioni.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 
 #include "model/cartelle.hpp"
@@ -10,6 +11,7 @@
 #include "model/percorsi.hpp"
 #include "model/testo.hpp"
 #include "piattaforma/file.hpp"
+#include "piattaforma/processo.hpp"
 #include "model/versione.hpp"
 
 namespace carvesta {
@@ -17,6 +19,13 @@ namespace carvesta {
 namespace {
 
 constexpr const char* NOME_TEMPORANEO = "impostazioni.json.tmp";
+constexpr int NOMI_CONSERVATI_MASSIMI = 100;
+
+std::string cifre(int valore, std::size_t quante) {
+    std::string testo = std::to_string(valore);
+    if (testo.size() < quante) testo.insert(0, quante - testo.size(), '0');
+    return testo;
+}
 
 constexpr std::array<std::string_view, 4> NOMI_SFONDO = {
     "SwisstopoCarta",
@@ -165,8 +174,10 @@ Esito salva_impostazioni(const Impostazioni& impostazioni) {
     if (Esito e = piattaforma::crea_cartelle(cartella); !e) return e;
     const std::string testo = impostazioni_in_json(copia);
     // Beside the file, with a part unique to this write.
-    if (Esito e = piattaforma::scrivi_sostituendo(percorso, NOME_TEMPORANEO, testo); !e)
-        return Esito::fallito("Salvataggio fallito: " + e.errore(), e.codice());
+    if (auto scritto = piattaforma::scrivi_sostituendo(percorso, NOME_TEMPORANEO, testo); !scritto) {
+        const Errore& e = scritto.errore_completo();
+        return Esito::fallito("Salvataggio fallito: " + e.messaggio, e.codice);
+    }
     return {};
 }
 
@@ -177,6 +188,21 @@ void imposta_cartella_base(Impostazioni& impostazioni) {
             return;
         }
     }
+}
+
+Risultato<std::string> conserva_file_non_valido(const std::string& percorso) {
+    const piattaforma::DataOra d = piattaforma::data_ora_locale();
+    const std::string base = percorso + ".non-valido-" + cifre(d.anno, 4) + cifre(d.mese, 2) + cifre(d.giorno, 2) +
+                             "-" + cifre(d.ora, 2) + cifre(d.minuto, 2) + cifre(d.secondo, 2);
+    Errore ultimo;
+    for (int n = 1; n <= NOMI_CONSERVATI_MASSIMI; ++n) {
+        const std::string nuovo = n == 1 ? base : base + "-" + std::to_string(n);
+        Esito e = piattaforma::rinomina_senza_sostituire(percorso, nuovo);
+        if (e) return nuovo;
+        ultimo = e.errore_completo();
+        if (ultimo.codice != EEXIST) break;
+    }
+    return ultimo;
 }
 
 }  // namespace carvesta

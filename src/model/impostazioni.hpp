@@ -64,4 +64,10 @@ Esito salva_impostazioni(const Impostazioni& impostazioni);
 // Copies archivio_base into the first entry whose percorso equals file_dati.
 void imposta_cartella_base(Impostazioni& impostazioni);
 
+// Moves a settings file that could not be used out of the way of the next
+// write, beside itself, as "<name>.non-valido-AAAAMMGG-hhmmss" (local time;
+// "-2", "-3"… after it when that name is taken). Gives the new path, or the
+// system's error text.
+Risultato<std::string> conserva_file_non_valido(const std::string& percorso);
+
 }  // namespace carvesta

@@ -516,13 +516,13 @@ Valore leggi_valore(Lettore& l) {
     }
     case Tipo::Oggetto: {
         Valore::Oggetto o;
+        ChiaviViste chiavi;
         l.entra_oggetto();
         std::string_view k;
         while (l.chiave(k)) {
             const std::size_t posizione = l.inizio();
             std::string nome(k);
-            for (const auto& voce : o)
-                if (voce.first == nome) l.errore_a(posizione, "duplicate key `" + nome + "`");
+            if (!chiavi.inserisci(nome)) l.errore_a(posizione, "duplicate key `" + nome + "`");
             Valore v = leggi_valore(l);
             o.emplace_back(std::move(nome), std::move(v));
         }

@@ -29,6 +29,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -144,6 +145,55 @@ enum class Campi {
     Obbligatori,
 };
 
+// The keys of one object seen so far, to tell a repeated one in constant
+// time however many distinct keys a hostile file puts in one object: their
+// bytes one after the other in a single buffer, and an open-addressing table
+// of their hashes and places in it (no allocation per key, few cache lines
+// touched per look-up).
+class ChiaviViste {
+public:
+    // Adds the key; false when it was there already.
+    bool inserisci(std::string_view chiave) {
+        if ((usate_ + 1) * 2 > tabella_.size()) cresci();
+        const std::size_t hash = std::hash<std::string_view>{}(chiave);
+        const std::size_t maschera = tabella_.size() - 1;
+        for (std::size_t i = hash & maschera;; i = (i + 1) & maschera) {
+            Voce& v = tabella_[i];
+            if (v.lunghezza == VUOTA) {
+                v = Voce{hash, byte_.size(), chiave.size()};
+                byte_.append(chiave);
+                ++usate_;
+                return true;
+            }
+            if (v.hash == hash && std::string_view(byte_).substr(v.inizio, v.lunghezza) == chiave) return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t VUOTA = static_cast<std::size_t>(-1);
+    struct Voce {
+        std::size_t hash = 0;
+        std::size_t inizio = 0;
+        std::size_t lunghezza = VUOTA;
+    };
+
+    void cresci() {
+        std::vector<Voce> vecchia(tabella_.empty() ? 16 : tabella_.size() * 2);
+        vecchia.swap(tabella_);
+        const std::size_t maschera = tabella_.size() - 1;
+        for (const Voce& v : vecchia) {
+            if (v.lunghezza == VUOTA) continue;
+            std::size_t i = v.hash & maschera;
+            while (tabella_[i].lunghezza != VUOTA) i = (i + 1) & maschera;
+            tabella_[i] = v;
+        }
+    }
+
+    std::string byte_;
+    std::vector<Voce> tabella_;
+    std::size_t usate_ = 0;
+};
+
 // Reads one record: an object whose keys (`campi`, in field order) may come
 // in any order, an unknown key skipped with its value and a repeated key an
 // error; or an array of the field values in that order, a longer one an
@@ -178,7 +228,7 @@ void leggi_record(Lettore& lettore, std::string_view nome, std::initializer_list
     if (tipo != Tipo::Oggetto) lettore.tipo_errato(nome);
     lettore.entra_oggetto();
     std::uint64_t letti = 0;  // one bit per field (records have far fewer than 64)
-    std::vector<std::string> ignoti;
+    ChiaviViste ignoti;  // unknown keys seen so far
     std::size_t prossimo = 0;  // files usually hold the keys in field order
     std::string_view chiave;
     while (lettore.chiave(chiave)) {
@@ -191,9 +241,7 @@ void leggi_record(Lettore& lettore, std::string_view nome, std::initializer_list
             }
         }
         if (k == n) {
-            for (const auto& visto : ignoti)
-                if (visto == chiave) lettore.errore("duplicate field `" + visto + "`");
-            ignoti.emplace_back(chiave);
+            if (!ignoti.inserisci(chiave)) lettore.errore("duplicate field `" + std::string(chiave) + "`");
             if (obbligatori) lettore.salta_senza_chiavi_ripetute();
             else lettore.salta();
             continue;

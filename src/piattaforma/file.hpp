@@ -1,6 +1,6 @@
 #pragma once
-// File system calls the rest of the program uses. Errors carry the system's
-// own error text (strerror) and its errno value.
+// File system calls the rest of the program uses. Errors carry a text for
+// the user (testo_errore) and the errno value.
 
 #include <chrono>
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "piattaforma/identita_file.hpp"
 #include "piattaforma/risultato.hpp"
 
 namespace carvesta::piattaforma {
@@ -24,16 +25,30 @@ Risultato<std::string> leggi_file(const std::string& percorso);
 Esito crea_cartelle(const std::string& percorso);
 
 // Writes `dati` to a new temporary file in the target's folder, named after
-// `nome_temporaneo` plus a part unique to this write, created exclusively and
-// without following links, flushes it to disk and renames it over
-// `destinazione`. On failure the temporary file is removed and the target is
-// untouched.
-Esito scrivi_sostituendo(const std::string& destinazione,
-                                             const std::string& nome_temporaneo,
-                                             std::string_view dati);
+// `nome_temporaneo` plus this computer's name, the process id and a part
+// unique to this write, created exclusively and without following links,
+// flushes it to disk and renames it over `destinazione`. On failure the
+// temporary file is removed and the target is untouched.
+//
+// The new file gets the permission bits of the file it replaces, and its
+// group where this user may give it that group, so a shared file stays
+// writable by those who could write it; a new file gets 0644 less the umask.
+// (Windows: a new file takes the folder's inherited ACL; explicit entries of
+// the replaced file are copied with GetSecurityInfo/SetSecurityInfo before
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH; the
+// identity is read with GetFileInformationByHandle after FlushFileBuffers.)
+//
+// Gives the identity of the file written, read from the temporary file
+// before the rename: another instance's rename that follows at once cannot
+// slip its version in.
+//
+// After a successful rename, temporary files of the same name left by a
+// process of this computer that no longer runs (a save killed halfway) and
+// older than a minute are removed.
+Risultato<IdentitaFile> scrivi_sostituendo(const std::string& destinazione, const std::string& nome_temporaneo,
+                                           std::string_view dati);
 
 // Last-modification time, following links; none when the metadata cannot be read.
-using TempoFile = std::chrono::nanoseconds;  // since the epoch, as the file system keeps it
 std::optional<TempoFile> data_modifica(const std::string& percorso);
 
 // Sets a file's modification time (tests and copies use it).
@@ -45,6 +60,15 @@ bool e_cartella(const std::string& percorso);
 
 // Copies a file, replacing the target.
 Esito copia_file(const std::string& da, const std::string& a);
+
+// Copies a file to `a` only when nothing stands there: through a temporary
+// file beside `a` (named as scrivi_sostituendo names them, after the name of
+// `a` plus ".tmp") that is renamed into place when whole, so a copy cut
+// short never leaves a partial `a`. EEXIST when `a` exists.
+Esito copia_in_file_nuovo(const std::string& da, const std::string& a);
+
+// Renames `da` to `a` only when nothing stands at `a` (EEXIST otherwise).
+Esito rinomina_senza_sostituire(const std::string& da, const std::string& a);
 
 Esito rimuovi_file(const std::string& percorso);
 
@@ -59,7 +83,9 @@ struct CartelleUtente {
 };
 std::optional<CartelleUtente> cartelle_utente();
 
-// The system's text for an errno value.
+// The text of an errno value: Italian for the common ones, the system's own
+// for the rest. (Windows gives its texts in the user's language through
+// FormatMessageW; the same common cases map to these texts there.)
 std::string testo_errore(int codice);
 
 // --- Putting a new executable in place of the running one.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "aggiornamenti/installazione.hpp"
+#include "piattaforma/file.hpp"
 #include "aggiornamenti/sha256.hpp"
 #include "comune/attesa.hpp"
 #include "comune/gui_finta.hpp"
@@ -69,7 +70,7 @@ std::string maiuscolo(std::string testo) {
     return testo;
 }
 
-std::string errore_di_sistema(int codice) { return std::strerror(codice); }
+std::string errore_di_sistema(int codice) { return piattaforma::testo_errore(codice); }
 
 // A handler that answers with this status and body.
 ServerProva::Gestore risposta(int stato, std::string corpo) {

@@ -95,7 +95,7 @@ TEST_F(Riavvio, UnProgrammaCheNonParteLasciaIlDialogoAperto) {
     fs::permissions(installato, fs::perms::owner_read | fs::perms::owner_write);
     gestisci_aggiornamento(app, RichiesteAggiornamento{std::nullopt, installato, false});
     EXPECT_EQ(app.aggiornamento,
-              StatoAggiornamento{sa::Errore{"Impossibile avviare la nuova versione: " + std::string(std::strerror(EACCES))}});
+              StatoAggiornamento{sa::Errore{"Impossibile avviare la nuova versione: " + carvesta::piattaforma::testo_errore(EACCES)}});
     EXPECT_TRUE(app.dialogo_aggiornamento);
     EXPECT_EQ(finestra->chiusure, 0);
     EXPECT_FALSE(fs::exists(registro));

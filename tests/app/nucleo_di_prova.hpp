@@ -57,7 +57,32 @@ inline void imposta_tempo(const std::string& percorso, long secondi) {
     ASSERT_EQ(::utimensat(AT_FDCWD, percorso.c_str(), tempi, 0), 0) << percorso;
 }
 
+// Changes bytes of the file where they stand, `da` to `a` of the same length,
+// and puts its modification time back: the file keeps its id, size and
+// time, so its version looks unchanged although the content differs.
+inline void cambia_sul_posto(const std::string& percorso, const std::string& da, const std::string& a) {
+    ASSERT_EQ(da.size(), a.size());
+    struct stat prima {};
+    ASSERT_EQ(::stat(percorso.c_str(), &prima), 0) << percorso;
+    const std::string testo = leggi(percorso);
+    const auto dove = testo.find(da);
+    ASSERT_NE(dove, std::string::npos) << da;
+    {
+        std::fstream f(percorso, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(dove));
+        f.write(a.data(), static_cast<std::streamsize>(a.size()));
+    }
+    const struct timespec tempi[2] = {prima.st_atim, prima.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, percorso.c_str(), tempi, 0), 0) << percorso;
+}
+
 inline piattaforma::TempoFile secondi(long s) { return std::chrono::seconds(s); }
+
+// The modification time of a stored file version.
+inline std::optional<piattaforma::TempoFile> tempo_di(const std::optional<piattaforma::IdentitaFile>& versione) {
+    if (!versione) return std::nullopt;
+    return versione->modifica;
+}
 
 inline Lavoro lavoro(std::uint64_t id, std::string nome, double lat = 46.0, double lon = 9.0) {
     Lavoro l;

@@ -74,7 +74,7 @@ TEST_F(Cambio, ApriArchivio) {
          CasoCambio::Nulla,
          [](const App& a) {
              EXPECT_EQ(a.archivio.lavori.size(), 1u);
-             EXPECT_EQ(a.mtime_archivio, secondi(1000));
+             EXPECT_EQ(tempo_di(a.mtime_archivio), secondi(1000));
              vista_invariata(a);
          }},
         {"un solo lavoro: centrato a zoom 16", "altro.json", scrivi_lavori({lavoro(7, "Sette", 46.5, 9.5)}),
@@ -84,7 +84,7 @@ TEST_F(Cambio, ApriArchivio) {
              EXPECT_EQ(a.memoria_mappa.lat, 46.5);
              EXPECT_EQ(a.memoria_mappa.lon, 9.5);
              EXPECT_EQ(a.memoria_mappa.zoom, 16.0);
-             EXPECT_EQ(a.mtime_archivio, secondi(3000));
+             EXPECT_EQ(tempo_di(a.mtime_archivio), secondi(3000));
          }},
         {"lavori su tutta la regione: zoom di circa 9.41", "altro.json",
          scrivi_lavori({lavoro(1, "Sud-ovest", 45.8, 8.4), lavoro(2, "Nord-est", 46.6, 9.2)}), CasoCambio::Cambiato,
@@ -244,8 +244,12 @@ TEST_F(NucleoDiProva, PreparaModificaRileggeSoloQuandoServe) {
         };
     };
     const std::vector<Caso> casi = {
-        {"stesso tempo: nessuna rilettura, anche se il contenuto è cambiato", riscritto(1000), true, true, {1, 2},
-         1000},
+        {"stessa versione: nessuna rilettura, anche se il contenuto è cambiato sul posto",
+         [](NucleoDiProva& t) { cambia_sul_posto(t.app.impostazioni.file_dati, "\"id\": 2", "\"id\": 8"); }, true,
+         true, {1, 2}, 1000},
+        // A share that keeps whole seconds (or two) leaves the time as it
+        // was; the file that replaced the loaded one is another file.
+        {"stesso tempo ma file sostituito: riletto", riscritto(1000), true, true, {1, 9}, 1000},
         {"tempo cambiato: riletto", riscritto(2000), true, true, {1, 9}, 2000},
         {"tempo cambiato ma file non valido: fermo", [](NucleoDiProva& t) {
              scrivi(t.app.impostazioni.file_dati, "{\"lavori\": 3}");
@@ -274,7 +278,7 @@ TEST_F(NucleoDiProva, PreparaModificaRileggeSoloQuandoServe) {
         std::vector<std::uint64_t> ids;
         for (const Lavoro& l : app.archivio.lavori) ids.push_back(l.id);
         EXPECT_EQ(ids, caso.ids);
-        EXPECT_EQ(app.mtime_archivio, caso.tempo ? std::optional(secondi(*caso.tempo)) : std::nullopt);
+        EXPECT_EQ(tempo_di(app.mtime_archivio), caso.tempo ? std::optional(secondi(*caso.tempo)) : std::nullopt);
         EXPECT_EQ(app.avviso.has_value(), !caso.pronto);
     }
 }
@@ -283,7 +287,7 @@ TEST_F(NucleoDiProva, ScriviArchivioMemorizzaIlTempoNuovoOMostraLErrore) {
     app.archivio = archivio_con({lavoro(4, "Quattro")});
     ASSERT_TRUE(scrivi_archivio(app));
     EXPECT_TRUE(app.mtime_archivio);
-    EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(app.impostazioni.file_dati));
+    EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(app.impostazioni.file_dati));
     EXPECT_EQ(carica_archivio(app.impostazioni.file_dati).valore(), app.archivio);
 
     scrivi(file("un_file"), "x");

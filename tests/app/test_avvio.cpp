@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/nucleo_di_prova.hpp"
+#include "app/nucleo/archivi.hpp"
 #include "model/impostazioni.hpp"
+#include "piattaforma/file.hpp"
 
 namespace carvesta {
 namespace {
@@ -51,6 +55,96 @@ TEST_F(Avvio, SenzaFileDelleImpostazioniPartePredefinita) {
     EXPECT_TRUE(app->impostazioni_aperte);
     EXPECT_EQ(controlli.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(file_impostazioni())) << "start-up writes no settings";
+    EXPECT_FALSE(app->avviso);
+}
+
+TEST_F(Avvio, ImpostazioniInutilizzabiliConservateEDette) {
+    namespace fs = std::filesystem;
+    Impostazioni mie = impostazioni_predefinite();
+    mie.archivi = {VoceArchivio{"Ufficio", "/mnt/lavori/lavori.json", "/mnt/lavori"}};
+    std::string tipo_sbagliato = impostazioni_in_json(mie);
+    tipo_sbagliato.replace(tipo_sbagliato.find("\"mostra_etichette\": true"), 24, "\"mostra_etichette\": 1   ");
+    const struct {
+        const char* nome;
+        std::optional<std::string> testo;  // none: a folder stands there
+        const char* motivo;
+    } casi[] = {
+        {"un valore del tipo sbagliato", tipo_sbagliato, "(il file non è valido)"},
+        {"non è JSON", "{ rotto", "(il file non è valido)"},
+        {"una cartella al suo posto", std::nullopt, "(il file non si può leggere: È una cartella)"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove_all(cartella_impostazioni());
+        fs::create_directories(cartella_impostazioni());
+        if (c.testo)
+            scrivi(file_impostazioni(), *c.testo);
+        else
+            fs::create_directory(file_impostazioni());
+
+        auto app = avvia();
+
+        // The user's file is kept beside itself, under a name of its own.
+        std::vector<std::string> conservati;
+        for (const auto& voce : fs::directory_iterator(cartella_impostazioni()))
+            conservati.push_back(voce.path().string());
+        ASSERT_EQ(conservati.size(), 1u);
+        const std::string conservato = conservati[0];
+        EXPECT_EQ(fs::path(conservato).filename().string().rfind("impostazioni.json.non-valido-", 0), 0u)
+            << conservato;
+        EXPECT_EQ(fs::path(conservato).filename().string().size(), std::string("impostazioni.json.non-valido-AAAAMMGG-hhmmss").size());
+        if (c.testo) EXPECT_EQ(leggi(conservato), *c.testo);
+        else EXPECT_TRUE(fs::is_directory(conservato));
+        ASSERT_TRUE(app->avviso);
+        EXPECT_NE(app->avviso->messaggio.find(c.motivo), std::string::npos) << app->avviso->messaggio;
+        EXPECT_NE(app->avviso->messaggio.find(conservato), std::string::npos) << app->avviso->messaggio;
+        EXPECT_EQ(app->impostazioni.file_dati, impostazioni_predefinite().file_dati);
+
+        // The settings written afterwards leave the kept copy alone.
+        salva_vista(*app);
+        EXPECT_TRUE(fs::exists(file_impostazioni()));
+        EXPECT_TRUE(fs::exists(conservato));
+    }
+}
+
+TEST_F(Avvio, DueFileConservatiNelloStessoSecondoNonSiSovrascrivono) {
+    namespace fs = std::filesystem;
+    fs::create_directories(cartella_impostazioni());
+    std::set<std::string> nomi;
+    for (const char* testo : {"primo", "secondo"}) {
+        scrivi(file_impostazioni(), testo);
+        auto conservato = conserva_file_non_valido(file_impostazioni());
+        ASSERT_TRUE(conservato) << conservato.errore();
+        EXPECT_EQ(leggi(conservato.valore()), testo);
+        nomi.insert(conservato.valore());
+    }
+    // Within one second the second name gets "-2"; a second later the date
+    // alone tells them apart. Either way both copies are there.
+    EXPECT_EQ(nomi.size(), 2u);
+    EXPECT_FALSE(fs::exists(file_impostazioni()));
+}
+
+TEST_F(Avvio, IlMessaggioDelleImpostazioniPrecedeQuelloDellArchivio) {
+    std::filesystem::create_directories(cartella_impostazioni());
+    scrivi(file_impostazioni(), "[1, 2");
+    scrivi(impostazioni_predefinite().file_dati, "{ archivio rotto");
+    auto app = avvia();
+    ASSERT_TRUE(app->avviso);
+    const std::string& m = app->avviso->messaggio;
+    EXPECT_EQ(m.rfind("Le impostazioni salvate non si possono usare", 0), 0u) << m;
+    EXPECT_NE(m.find("\n\nFile dati non valido: "), std::string::npos) << m;
+}
+
+TEST_F(Avvio, UnaScritturaFallitaAllUscitaVaSuStderr) {
+    // A file stands where the settings folder should be.
+    std::filesystem::create_directories(std::filesystem::path(cartella_impostazioni()).parent_path());
+    scrivi(cartella_impostazioni(), "un file");
+    auto app = avvia();
+    testing::internal::CaptureStderr();
+    salva_vista_in_uscita(*app);
+    const std::string uscita = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(uscita, "Mappa lavori Carvesta: impostazioni non salvate all'uscita: " +
+                          piattaforma::testo_errore(EEXIST) + "\n");
 }
 
 TEST_F(Avvio, DalleImpostazioniSalvate) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/nucleo/azioni.hpp"
 #include "model/percorsi.hpp"
 #include "app/nucleo_di_prova.hpp"
+#include "comune/limite_dimensione.hpp"
 
 namespace carvesta {
 namespace {
@@ -279,7 +281,7 @@ TEST_F(NucleoDiProva, SpostaPinRileggeCambiaScrive) {
         const std::string dati = app.impostazioni.file_dati;
         scrivi_archivio_a(dati, archivio_con({lavoro(1, "Uno"), lavoro(2, "Due")}), 1000);
         ASSERT_TRUE(ricarica_archivio(app));
-        ASSERT_EQ(app.mtime_archivio, secondi(1000));
+        ASSERT_EQ(tempo_di(app.mtime_archivio), secondi(1000));
         app.posizionamento = posizionamento::Spostamento{caso.id};
 
         switch (caso.prima) {
@@ -317,23 +319,26 @@ TEST_F(NucleoDiProva, SpostaPinRileggeCambiaScrive) {
             auto su_disco = carica_archivio(dati);
             ASSERT_TRUE(su_disco) << su_disco.errore();
             EXPECT_EQ(su_disco.valore().lavori, app.archivio.lavori);
-            EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(dati));
-            EXPECT_NE(app.mtime_archivio, secondi(1000));
+            EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(dati));
+            EXPECT_NE(tempo_di(app.mtime_archivio), secondi(1000));
         } else {
             EXPECT_EQ(leggi(dati), byte_prima);
-            EXPECT_EQ(app.mtime_archivio, secondi(1000));
+            EXPECT_EQ(tempo_di(app.mtime_archivio), secondi(1000));
         }
     }
 }
 
 TEST_F(NucleoDiProva, SpostaPinConScritturaFallitaMostraLErrore) {
-    scrivi(file("un_file"), "non una cartella");
-    app.impostazioni.file_dati = file("un_file/lavori.json");
     app.archivio = archivio_con({lavoro(1, "Uno")});
     CodaAzioni coda{azione::SpostaPin{9.5, 46.5, 1}};
-    applica_azioni(app, coda);
+    {
+        // A full disk: the lock is taken, the archive cannot be written.
+        LimiteDimensione disco_pieno(256);
+        ASSERT_TRUE(disco_pieno.ok());
+        applica_azioni(app, coda);
+    }
     ASSERT_TRUE(app.avviso);
-    EXPECT_FALSE(app.avviso->messaggio.empty());
+    EXPECT_EQ(app.avviso->messaggio, "Salvataggio fallito: " + piattaforma::testo_errore(EFBIG));
     EXPECT_FALSE(app.mtime_archivio);
     EXPECT_EQ(app.archivio.lavori[0].lat, 46.5);
 }

@@ -322,7 +322,7 @@ TEST_F(ControlloFile, CinqueSecondiEsattiNonBastano) {
     EXPECT_EQ(app.archivio.lavori.size(), 1u);
     passa(1ms);
     EXPECT_EQ(app.archivio.lavori.size(), 2u);
-    EXPECT_EQ(app.mtime_archivio, prova::secondi(200));
+    EXPECT_EQ(prova::tempo_di(app.mtime_archivio), prova::secondi(200));
 }
 
 TEST_F(ControlloFile, OgniFotogrammaChiedeUnaSvegliaPocoDopoIlPeriodo) {
@@ -350,10 +350,21 @@ TEST_F(ControlloFile, EditorApertoSaltaIlControlloMaRiparteIlPeriodo) {
 }
 
 TEST_F(ControlloFile, FileInvariatoNonVieneRiletto) {
-    // The same time: the content is not looked at, even when it differs.
-    prova::scrivi_archivio_a(app.impostazioni.file_dati, prova::archivio_con({}), 100);
+    // The same version (time, size, file): the content is not looked at,
+    // even when it differs.
+    prova::cambia_sul_posto(app.impostazioni.file_dati, "\"Primo\"", "\"Altro\"");
     passa(5001ms);
-    EXPECT_EQ(app.archivio.lavori.size(), 1u);
+    ASSERT_EQ(app.archivio.lavori.size(), 1u);
+    EXPECT_EQ(app.archivio.lavori[0].nome, "Primo");
+}
+
+TEST_F(ControlloFile, UnFileSostituitoConLoStessoTempoVieneRiletto) {
+    // Another user's save within the share's time resolution: the time is
+    // the same, the file is not.
+    altro_utente_salva(100);
+    passa(5001ms);
+    EXPECT_EQ(app.archivio.lavori.size(), 2u);
+    EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(app.impostazioni.file_dati));
 }
 
 TEST_F(ControlloFile, FileCancellatoTieneILavori) {
@@ -362,7 +373,7 @@ TEST_F(ControlloFile, FileCancellatoTieneILavori) {
     passa(5001ms);
     EXPECT_EQ(app.archivio.lavori.size(), 1u);
     EXPECT_FALSE(app.avviso.has_value());
-    EXPECT_EQ(app.mtime_archivio, prova::secondi(100));
+    EXPECT_EQ(prova::tempo_di(app.mtime_archivio), prova::secondi(100));
 }
 
 TEST_F(ControlloFile, FileNonValidoSegnalatoUnaVoltaPerTempo) {
@@ -387,7 +398,7 @@ TEST_F(ControlloFile, FileNonValidoSegnalatoUnaVoltaPerTempo) {
     passa(5001ms);
     EXPECT_FALSE(app.avviso.has_value());
     EXPECT_EQ(app.archivio.lavori.size(), 2u);
-    EXPECT_EQ(app.mtime_archivio, prova::secondi(400));
+    EXPECT_EQ(prova::tempo_di(app.mtime_archivio), prova::secondi(400));
 }
 
 // ---------------------------------------------------------------- a result chosen

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +22,12 @@
 #include "comune/dialoghi_finti.hpp"
 #include "anteprime/anteprime.hpp"
 #include "comune/esito.hpp"
+#include "comune/limite_dimensione.hpp"
 #include "app/nucleo/archivi.hpp"
 #include "app/nucleo/azioni.hpp"
 #include "app/nucleo/fotogramma_logica.hpp"
 #include "app/nucleo/gestori.hpp"
+#include "app/nucleo_di_prova.hpp"
 #include "model/cartelle.hpp"
 #include "model/impostazioni.hpp"
 #include "model/percorsi.hpp"
@@ -95,7 +98,7 @@ protected:
     void carica(std::vector<Lavoro> lavori) {
         scrivi(file, std::move(lavori), 1);
         ASSERT_TRUE(ricarica_archivio(app));
-        ASSERT_EQ(app.mtime_archivio, tempo(1));
+        ASSERT_EQ(prova::tempo_di(app.mtime_archivio), tempo(1));
     }
     std::string byte(const std::string& percorso) const {
         auto letto = piattaforma::leggi_file(percorso);
@@ -138,7 +141,7 @@ TEST_F(Gestori, NuovoLavoroDopoUnaModificaAltruiTieneIlSuoLavoroEPrendeIlSuoIdPi
     EXPECT_EQ(sul_disco()[1].nome, "Di Bruno");
     EXPECT_EQ(app.selezionato, 10u);
     EXPECT_FALSE(app.segnaposto);
-    EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(file));
+    EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(file));
 }
 
 TEST_F(Gestori, LavoroModificatoTolteDaAltriNelFrattempoTornaInFondoColSuoId) {
@@ -225,7 +228,7 @@ TEST_P(ModificheArchivio, UnaRiletturaFallitaNonScriveNullaENonApplicaLaModifica
     ASSERT_TRUE(app.avviso);
     EXPECT_EQ(app.avviso->messaggio.rfind("File dati non valido: ", 0), 0u) << app.avviso->messaggio;
     EXPECT_EQ(app.archivio, prima);
-    EXPECT_EQ(app.mtime_archivio, tempo(1));
+    EXPECT_EQ(prova::tempo_di(app.mtime_archivio), tempo(1));
     EXPECT_EQ(app.selezionato, 1u);
     // Nothing the user typed is lost: the editor or the working copy stays.
     EXPECT_EQ(app.form, form_prima);
@@ -251,7 +254,7 @@ TEST_P(ModificheArchivio, UnFileSparitoTieneILavoriInMemoriaELiRiscrive) {
     } else {
         EXPECT_EQ(ids(lavori), (std::vector<std::uint64_t>{1, 2}));
     }
-    EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(file));
+    EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutte, ModificheArchivio, ::testing::Range(0, 4),
@@ -274,16 +277,20 @@ TEST_F(Gestori, UnNuovoIdOltreIlPiuAltoPossibileVieneRifiutatoNellEditor) {
 }
 
 TEST_F(Gestori, ScritturaFallitaChiudeLEditorMaTieneIlLavoroInMemoria) {
-    // The archive's folder is a file: nothing can be written below it.
-    scrivi_byte(cartella + "/non-cartella", "x", 1);
-    app.impostazioni.file_dati = cartella + "/non-cartella/lavori.json";
     apri_editor(lavoro(0, "Nuovo"), true);
-
-    salva();
+    {
+        // The disk fills up: the save lock is taken, the archive cannot be written.
+        prova::LimiteDimensione disco_pieno(256);
+        ASSERT_TRUE(disco_pieno.ok());
+        salva();
+    }
 
     EXPECT_FALSE(app.form);
     ASSERT_TRUE(app.avviso);
+    EXPECT_EQ(app.avviso->messaggio, "Salvataggio fallito: " + piattaforma::testo_errore(EFBIG));
     EXPECT_FALSE(app.avviso->cartella_da_creare);
+    EXPECT_FALSE(piattaforma::esiste(file)) << "nothing half written";
+    EXPECT_FALSE(piattaforma::esiste(percorso_blocco(file))) << "the lock goes also when the write fails";
     ASSERT_EQ(app.archivio.lavori.size(), 1u);
     EXPECT_EQ(app.archivio.lavori[0].id, 1u);
     EXPECT_EQ(app.selezionato, 1u);
@@ -538,7 +545,7 @@ TEST_F(Gestori, SpostaFallitoLasciaLeImpostazioniSullArchivioCheEsiste) {
 
     ASSERT_TRUE(app.avviso);
     EXPECT_EQ(app.impostazioni, prima);
-    EXPECT_EQ(app.mtime_archivio, tempo(1));
+    EXPECT_EQ(prova::tempo_di(app.mtime_archivio), tempo(1));
     EXPECT_EQ(ids(app.archivio.lavori), (std::vector<std::uint64_t>{1}));
     EXPECT_FALSE(piattaforma::esiste(cartella_impostazioni() + "/impostazioni.json"));
 }
@@ -560,7 +567,7 @@ TEST_F(Gestori, SpostaRiuscitoPuntaLaVoceEIlFileDatiSulNuovoPosto) {
     EXPECT_EQ(app.impostazioni.archivi[0], (VoceArchivio{"Altro", cartella + "/altro.json", "/a"}));
     EXPECT_EQ(app.impostazioni.archivi[1].nome, "Lavori");
     EXPECT_EQ(app.impostazioni.archivi[1].percorso, nuovo);
-    EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(nuovo));
+    EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(nuovo));
     EXPECT_TRUE(piattaforma::esiste(file));  // the old file stays where it was
     auto scritto = carica_archivio(nuovo);
     ASSERT_TRUE(scritto);
@@ -690,7 +697,7 @@ TEST_F(Gestori, SalvaCategorieRileggeNormalizzaEPulisceLeNascoste) {
     ASSERT_EQ(ids(lavori), (std::vector<std::uint64_t>{1, 4}));
     EXPECT_EQ(lavori[1].categoria, app.archivio.categorie[0].id);
     EXPECT_EQ(app.categorie_nascoste, (std::set<std::uint64_t>{app.archivio.categorie[0].id}));
-    EXPECT_EQ(app.mtime_archivio, piattaforma::data_modifica(file));
+    EXPECT_EQ(app.mtime_archivio, piattaforma::identita_file(file));
 }
 
 TEST_F(Gestori, AnnullaModificheScartaLaCopia) {

@@ -30,6 +30,7 @@
 #include "app/nucleo/apri_cartella.hpp"
 #include "comune/attesa.hpp"
 #include "comune/esito.hpp"
+#include "piattaforma/file.hpp"
 #include "piattaforma/sistema.hpp"
 
 namespace {
@@ -97,7 +98,7 @@ std::set<pid_t> figli() {
     return trovati;
 }
 
-std::string errore_di_sistema(int codice) { return std::strerror(codice); }
+std::string errore_di_sistema(int codice) { return carvesta::piattaforma::testo_errore(codice); }
 
 class SistemaTest : public ::testing::Test {
 protected:

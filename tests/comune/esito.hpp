@@ -15,6 +15,13 @@ inline std::optional<std::string> messaggio(const Esito& esito) {
     return esito.errore();
 }
 
+// The same for an operation that gives a value.
+template <class T>
+std::optional<std::string> messaggio(const Risultato<T>& risultato) {
+    if (risultato) return std::nullopt;
+    return risultato.errore();
+}
+
 // A fake's answer written as "none, or the message" turned into a result.
 inline Esito esito_da(const std::optional<std::string>& messaggio) {
     if (!messaggio) return {};

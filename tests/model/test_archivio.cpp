@@ -17,6 +17,7 @@
 #include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 #include "model/archivio.hpp"
+#include "piattaforma/file.hpp"
 
 namespace {
 
@@ -222,6 +223,11 @@ TEST(FileArchivio, FormeValide) {
 
 TEST(FileArchivio, TestiNonValidiConPosizione) {
     const std::string profondo = "{\"x\": " + std::string(600, '[');
+    // Many distinct keys the reader does not know, one per line, and then
+    // the first of them again.
+    std::string ripetuta_tra_molte = "{\n";
+    for (int i = 0; i < 20'000; ++i) ripetuta_tra_molte += "\"k" + std::to_string(i) + "\": 0,\n";
+    ripetuta_tra_molte += "\"k0\": 1\n}";
     const struct {
         std::string testo;
         const char* errore;
@@ -255,6 +261,7 @@ TEST(FileArchivio, TestiNonValidiConPosizione) {
         {"{\"lavori\": [{\"id\": 1, \"id\": 2}]}", "duplicate field `id`", 1, 23},
         {"{\"lavori\": [{\"x\": 1, \"x\": 2}]}", "duplicate field `x`", 1, 22},
         {"{\"lavori\": [], \"lavori\": []}", "duplicate field `lavori`", 1, 16},
+        {ripetuta_tra_molte, "duplicate field `k0`", 20'002, 1},
         {"{\"lavori\": [[1,\"\",\"\",\"\",\"\",\"\",0,null,null,\"\",\"\",0,0,null,7]]}",
          "trailing element, expected struct Lavoro with 14 elements", 1, 58},
         {"[[], [], []]", "trailing element, expected struct Archivio with 2 elements", 1, 10},
@@ -401,7 +408,7 @@ TEST(CaricaArchivio, ErroriDelSistema) {
     for (const auto& c : casi) {
         auto a = carica_archivio(c.percorso);
         ASSERT_FALSE(a.ok()) << c.percorso;
-        EXPECT_EQ(a.errore(), "Impossibile leggere " + c.percorso + ": " + std::strerror(c.codice));
+        EXPECT_EQ(a.errore(), "Impossibile leggere " + c.percorso + ": " + piattaforma::testo_errore(c.codice));
     }
 }
 
@@ -461,9 +468,9 @@ TEST(SalvaArchivio, UnSalvataggioFallitoLasciaIntattaLaDestinazione) {
         std::string errore;
         std::string controllo;
     } casi[] = {
-        {t / "cartella.json", archivio_di_prova("A"), std::string("Salvataggio fallito: ") + std::strerror(EISDIR),
+        {t / "cartella.json", archivio_di_prova("A"), std::string("Salvataggio fallito: ") + piattaforma::testo_errore(EISDIR),
          t / "cartella.json/dentro.txt"},
-        {lungo, archivio_di_prova("A"), std::string("Salvataggio fallito: ") + std::strerror(ENAMETOOLONG), lungo},
+        {lungo, archivio_di_prova("A"), std::string("Salvataggio fallito: ") + piattaforma::testo_errore(ENAMETOOLONG), lungo},
         {t / "lavori.json", non_finito, "Salvataggio fallito: la posizione del lavoro \"A 3\" non è valida",
          t / "lavori.json"},
         {t / "lavori.json", infinito, "Salvataggio fallito: la posizione del lavoro \"A 0\" non è valida",
@@ -486,7 +493,7 @@ TEST(SalvaArchivio, CartellaImpossibileDaCreare) {
     CartellaTemporanea t;
     scrivi(t / "file.txt", "x");
     // The system's text alone, without a prefix.
-    EXPECT_EQ(prova::messaggio(salva_archivio(t / "file.txt/sotto/lavori.json", archivio_di_prova("A"))), std::strerror(ENOTDIR));
+    EXPECT_EQ(prova::messaggio(salva_archivio(t / "file.txt/sotto/lavori.json", archivio_di_prova("A"))), piattaforma::testo_errore(ENOTDIR));
     EXPECT_EQ(leggi(t / "file.txt"), "x");
 }
 
@@ -497,17 +504,17 @@ TEST(SalvaArchivio, DueIstanzeCheSalvanoInsiemeNonMescolanoIFile) {
     const std::string percorso = t / "lavori.json";
     const Archivio a = archivio_di_prova("Primo");
     const Archivio b = archivio_di_prova("Secondo, un nome più lungo");
-    std::vector<Esito> esiti_a, esiti_b;
+    std::vector<std::optional<std::string>> esiti_a, esiti_b;
     std::thread prima([&] {
-        for (int i = 0; i < 25; ++i) esiti_a.push_back(salva_archivio(percorso, a));
+        for (int i = 0; i < 25; ++i) esiti_a.push_back(prova::messaggio(salva_archivio(percorso, a)));
     });
     std::thread seconda([&] {
-        for (int i = 0; i < 25; ++i) esiti_b.push_back(salva_archivio(percorso, b));
+        for (int i = 0; i < 25; ++i) esiti_b.push_back(prova::messaggio(salva_archivio(percorso, b)));
     });
     prima.join();
     seconda.join();
-    for (const auto& e : esiti_a) EXPECT_TRUE(e.ok()) << e.errore();
-    for (const auto& e : esiti_b) EXPECT_TRUE(e.ok()) << e.errore();
+    for (const auto& e : esiti_a) EXPECT_EQ(e, std::nullopt);
+    for (const auto& e : esiti_b) EXPECT_EQ(e, std::nullopt);
     auto letto = carica_archivio(percorso);
     ASSERT_TRUE(letto.ok()) << letto.errore();
     EXPECT_TRUE(letto.valore() == a || letto.valore() == b);

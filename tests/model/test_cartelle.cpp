@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "comune/cartella_temporanea.hpp"
+#include "comune/processo_ucciso.hpp"
 #include "model/cartelle.hpp"
 #include "model/impostazioni.hpp"
 
@@ -270,16 +271,62 @@ TEST_F(Migrazione, SenzaArchivioVecchioSoloLeImpostazioni) {
 
 TEST_F(Migrazione, ArchivioGiaNellaNuovaCartellaNonVaPerso) {
     // Jobs saved in the new folder before any settings were written there
-    // stay; the old archive is still in the old folder.
+    // stay; the old archive is still in the old folder, and the settings keep
+    // naming it: the user goes on opening the jobs the settings were for.
     scrivi(nuova_ / "lavori.json", "archivio nuovo");
-    scrivi(vecchia_ / "impostazioni.json", vecchie_impostazioni((vecchia_ / "lavori.json").string()));
+    const std::string testo_vecchio = vecchie_impostazioni((vecchia_ / "lavori.json").string());
+    scrivi(vecchia_ / "impostazioni.json", testo_vecchio);
     scrivi(vecchia_ / "lavori.json", "archivio vecchio");
     migra_impostazioni();
     EXPECT_EQ(leggi(nuova_ / "lavori.json"), "archivio nuovo");
     EXPECT_EQ(leggi(vecchia_ / "lavori.json"), "archivio vecchio");
+    EXPECT_EQ(leggi(nuova_ / "impostazioni.json"), testo_vecchio);
     auto nuove = impostazioni_da_json(leggi(nuova_ / "impostazioni.json").value_or(""));
     ASSERT_TRUE(nuove);
-    EXPECT_EQ(nuove.valore().file_dati, (nuova_ / "lavori.json").string());
+    EXPECT_EQ(nuove.valore().file_dati, (vecchia_ / "lavori.json").string());
+}
+
+TEST_F(Migrazione, UnaCopiaInterrottaNonLasciaFileTroncati) {
+    // The program is killed while it copies: no half file stands in the new
+    // folder, and what the next start does keeps every job reachable.
+    const std::string vecchio = (vecchia_ / "lavori.json").string();
+    const std::string testo_vecchio = vecchie_impostazioni(vecchio);
+    const std::string archivio_vecchio = "[[], [" + std::string(64 * 1024, ' ') + "]]";
+    const struct {
+        const char* nome;
+        rlim_t limite;  // bytes the killed copy may write
+        bool impostazioni_copiate;
+    } casi[] = {
+        {"durante la copia delle impostazioni", 128, false},
+        {"durante la copia dell'archivio", 8192, true},
+    };
+    ASSERT_GT(testo_vecchio.size(), 128u);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove_all(radice_ / "cfg");
+        scrivi(vecchia_ / "impostazioni.json", testo_vecchio);
+        scrivi(vecchia_ / "lavori.json", archivio_vecchio);
+
+        ASSERT_TRUE(prova::ucciso_durante_la_scrittura(c.limite, [] { migra_impostazioni(); }));
+        EXPECT_EQ(leggi(nuova_ / "impostazioni.json"),
+                  c.impostazioni_copiate ? std::optional(testo_vecchio) : std::nullopt);
+        EXPECT_FALSE(fs::exists(nuova_ / "lavori.json"));
+
+        // The next start.
+        migra_impostazioni();
+        auto nuove = impostazioni_da_json(leggi(nuova_ / "impostazioni.json").value_or(""));
+        ASSERT_TRUE(nuove);
+        if (c.impostazioni_copiate) {
+            // Settings already there: no second migration; they name the old
+            // archive, which is whole.
+            EXPECT_EQ(nuove.valore().file_dati, vecchio);
+            EXPECT_FALSE(fs::exists(nuova_ / "lavori.json"));
+        } else {
+            EXPECT_EQ(nuove.valore().file_dati, (nuova_ / "lavori.json").string());
+            EXPECT_EQ(leggi(nuova_ / "lavori.json"), archivio_vecchio);
+        }
+        EXPECT_EQ(leggi(vecchia_ / "lavori.json"), archivio_vecchio);
+    }
 }
 
 TEST_F(Migrazione, CartellaNuovaImpossibileNessunDanno) {

@@ -17,6 +17,7 @@
 #include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
 #include "model/impostazioni.hpp"
+#include "piattaforma/file.hpp"
 
 namespace {
 
@@ -280,14 +281,14 @@ TEST_F(Impostazioni_, SalvataggiFalliti) {
     // The settings folder cannot be made: the system's text alone.
     fs::create_directories(radice_ / "config");
     std::ofstream(cartella()) << "un file";
-    EXPECT_EQ(prova::messaggio(salva_impostazioni(complete())), std::strerror(EEXIST));
+    EXPECT_EQ(prova::messaggio(salva_impostazioni(complete())), piattaforma::testo_errore(EEXIST));
     EXPECT_EQ(leggi(cartella()), "un file");
     fs::remove(cartella());
 
     // The file's place is taken by a folder: nothing replaces it, nothing is left.
     fs::create_directories(cartella() / "impostazioni.json");
     std::ofstream(cartella() / "impostazioni.json" / "dentro") << "x";
-    EXPECT_EQ(prova::messaggio(salva_impostazioni(complete())), std::string("Salvataggio fallito: ") + std::strerror(EISDIR));
+    EXPECT_EQ(prova::messaggio(salva_impostazioni(complete())), std::string("Salvataggio fallito: ") + piattaforma::testo_errore(EISDIR));
     EXPECT_EQ(leggi(cartella() / "impostazioni.json" / "dentro"), "x");
     EXPECT_EQ(contenuto(), std::vector<std::string>{"impostazioni.json"});
     fs::remove_all(cartella() / "impostazioni.json");

@@ -154,6 +154,10 @@ TEST(LetturaJson, InteriFuoriDaiSessantaquattroBitDiventanoNumeriComuni) {
 TEST(LetturaJson, TestiNonValidiConPosizione) {
     const std::string profondo_ok = std::string(PROFONDITA_MASSIMA, '[') + std::string(PROFONDITA_MASSIMA, ']');
     ASSERT_TRUE(analizza(profondo_ok).ok());
+    // Many distinct keys, one per line, and then the first of them again.
+    std::string ripetuta_tra_molte = "{\n";
+    for (int i = 0; i < 20'000; ++i) ripetuta_tra_molte += "\"k" + std::to_string(i) + "\": 0,\n";
+    ripetuta_tra_molte += "\"k0\": 1\n}";
     const struct {
         std::string testo;
         const char* inizio;
@@ -171,6 +175,7 @@ TEST(LetturaJson, TestiNonValidiConPosizione) {
         {"{\"a\" 1}", "expected `:`", 1, 6},
         {"{1:2}", "key must be a string", 1, 2},
         {"{\"a\":1,\"a\":2}", "duplicate key `a`", 1, 8},
+        {ripetuta_tra_molte, "duplicate key `k0`", 20'002, 1},
         {"[", "EOF while parsing a list", 1, 2},
         {"{\"a\":1", "EOF while parsing an object", 1, 7},
         {"\"abc", "EOF while parsing a string", 1, 5},

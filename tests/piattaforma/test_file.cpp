@@ -1,19 +1,23 @@
 // The POSIX file layer: reading with the system's error texts, replacing a
-// file through a temporary one, modification times, folders and copies,
-// reading only regular files and listing folders.
+// file through a temporary one (permissions kept, leftovers of killed saves
+// removed), modification times and version identities, folders and copies,
+// reading only regular files and listing folders, the Italian texts of system
+// errors.
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,7 +27,10 @@
 
 #include "comune/cartella_temporanea.hpp"
 #include "comune/esito.hpp"
+#include "comune/limite_dimensione.hpp"
+#include "comune/processo_ucciso.hpp"
 #include "piattaforma/file.hpp"
+#include "piattaforma/processo.hpp"
 
 namespace carvesta::piattaforma {
 namespace {
@@ -96,7 +103,7 @@ TEST_F(FileTest, ErroriDiLetturaConIlTestoDelSistema) {
         ASSERT_FALSE(letto);
         const Errore& e = letto.errore_completo();
         EXPECT_EQ(e.codice, c.codice);
-        EXPECT_EQ(e.messaggio, std::strerror(c.codice));
+        EXPECT_EQ(e.messaggio, testo_errore(c.codice));
         EXPECT_EQ(non_esiste(e), c.non_esiste);
     }
 }
@@ -140,14 +147,14 @@ TEST_F(FileTest, ScrittureContemporaneeNonSiMescolano) {
     std::vector<std::string> testi;
     for (int i = 0; i < scrittori; ++i) testi.push_back(std::string(64 * 1024, static_cast<char>('a' + i)));
     std::vector<std::thread> fili;
-    std::vector<Esito> esiti(scrittori);
+    std::vector<std::optional<std::string>> esiti(scrittori);
     for (int i = 0; i < scrittori; ++i)
         fili.emplace_back([&, i] {
-            for (int volta = 0; volta < 5 && esiti[i]; ++volta)
-                esiti[i] = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", testi[i]);
+            for (int volta = 0; volta < 5 && !esiti[i]; ++volta)
+                esiti[i] = messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", testi[i]));
         });
     for (auto& f : fili) f.join();
-    for (const auto& e : esiti) EXPECT_EQ(messaggio(e), std::nullopt);
+    for (const auto& e : esiti) EXPECT_EQ(e, std::nullopt);
     const std::string finale = contenuto(t("lavori.json"));
     EXPECT_NE(std::find(testi.begin(), testi.end(), finale), testi.end());
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
@@ -158,8 +165,7 @@ TEST_F(FileTest, CartellaAlPostoDelFileRestaIntatta) {
     scrivi(t("lavori.json/dentro"), "dentro");
     auto e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "nuovo");
     ASSERT_FALSE(e);
-    EXPECT_EQ(e.codice(), EISDIR);
-    EXPECT_EQ(e.errore(), std::strerror(EISDIR));
+    EXPECT_EQ(e.errore_completo(), (Errore{testo_errore(EISDIR), EISDIR}));
     EXPECT_TRUE(fs::is_directory(radice_ / "lavori.json"));
     EXPECT_EQ(contenuto(t("lavori.json/dentro")), "dentro");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
@@ -168,45 +174,109 @@ TEST_F(FileTest, CartellaAlPostoDelFileRestaIntatta) {
 TEST_F(FileTest, CartellaMancanteNonVieneCreata) {
     auto e = scrivi_sostituendo(t("manca/lavori.json"), "lavori.json.tmp", "x");
     ASSERT_FALSE(e);
-    EXPECT_EQ(e.codice(), ENOENT);
+    EXPECT_EQ(e.errore_completo().codice, ENOENT);
     EXPECT_TRUE(elenco().empty());
 }
 
-// The process may write files of at most `limite` bytes while it lives.
-class LimiteDimensione {
-public:
-    explicit LimiteDimensione(rlim_t limite) {
-        getrlimit(RLIMIT_FSIZE, &prima_);
-        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit nuovo = prima_;
-        nuovo.rlim_cur = limite;
-        ok_ = setrlimit(RLIMIT_FSIZE, &nuovo) == 0;
-    }
-    ~LimiteDimensione() {
-        setrlimit(RLIMIT_FSIZE, &prima_);
-        std::signal(SIGXFSZ, segnale_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit prima_{};
-    void (*segnale_)(int) = SIG_DFL;
-    bool ok_ = false;
-};
-
 TEST_F(FileTest, ScritturaFallitaLasciaIlFileComEra) {
     scrivi(t("lavori.json"), "archivio di prima");
-    Esito e;
+    Errore e;
     {
-        LimiteDimensione limite(1024);
+        prova::LimiteDimensione limite(1024);
         ASSERT_TRUE(limite.ok());
-        e = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", std::string(8192, 'x'));
+        auto scritto = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", std::string(8192, 'x'));
+        ASSERT_FALSE(scritto);
+        e = scritto.errore_completo();
     }
-    ASSERT_FALSE(e);
-    EXPECT_EQ(e.codice(), EFBIG);
-    EXPECT_EQ(e.errore(), std::strerror(EFBIG));
+    EXPECT_EQ(e, (Errore{testo_errore(EFBIG), EFBIG}));
     EXPECT_EQ(contenuto(t("lavori.json")), "archivio di prima");
     EXPECT_EQ(elenco(), std::set<std::string>{"lavori.json"});
+}
+
+TEST_F(FileTest, LaSostituzioneTienePermessiEGruppoDelFileSostituito) {
+    // A shared archive writable by its group stays so, a private one stays
+    // private: the new file takes the permissions of the one it replaces.
+    for (const mode_t modo : {0664, 0600, 0640, 0660, 0444, 0644}) {
+        SCOPED_TRACE(modo);
+        scrivi(t("lavori.json"), "prima");
+        ASSERT_EQ(::chmod(t("lavori.json").c_str(), modo), 0);
+        ASSERT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "dopo")), std::nullopt);
+        struct stat st;
+        ASSERT_EQ(::stat(t("lavori.json").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, modo);
+        EXPECT_EQ(contenuto(t("lavori.json")), "dopo");
+    }
+
+    // A new file: 0644 less the umask, as before.
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    ASSERT_EQ(messaggio(scrivi_sostituendo(t("nuovo.json"), "nuovo.json.tmp", "x")), std::nullopt);
+    struct stat nuovo;
+    ASSERT_EQ(::stat(t("nuovo.json").c_str(), &nuovo), 0);
+    EXPECT_EQ(nuovo.st_mode & 07777, 0644 & ~maschera);
+
+    // The group, where this user may give a file that group.
+    std::optional<gid_t> gruppo;
+    if (::geteuid() == 0) {
+        gruppo = 4242;
+    } else {
+        std::vector<gid_t> gruppi(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        gruppi.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(gruppi.size()), gruppi.data()), 0)));
+        for (gid_t g : gruppi)
+            if (g != ::getegid()) gruppo = g;
+    }
+    if (!gruppo) GTEST_SKIP() << "this user belongs to one group only";
+    ASSERT_EQ(::chown(t("lavori.json").c_str(), static_cast<uid_t>(-1), *gruppo), 0);
+    ASSERT_EQ(::chmod(t("lavori.json").c_str(), 0664), 0);
+    ASSERT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "di gruppo")), std::nullopt);
+    struct stat st;
+    ASSERT_EQ(::stat(t("lavori.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, *gruppo);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+TEST_F(FileTest, IResiduiDiSalvataggiUccisiVannoViaColSalvataggioDopo) {
+    scrivi(t("lavori.json"), "prima");
+    // Five saves killed between creating their temporary file and the
+    // rename: five files, each of its own name.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(prova::ucciso_durante_la_scrittura(
+            512, [&] { (void)scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", std::string(8192, 'x')); }));
+    }
+    std::set<std::string> residui = elenco();
+    residui.erase("lavori.json");
+    ASSERT_EQ(residui.size(), 5u);
+    EXPECT_EQ(contenuto(t("lavori.json")), "prima");
+
+    // Other names beside them: the same scheme from a process that runs
+    // (this one) and from another computer, another file's leftover, and a
+    // name of the user's own.
+    const std::string primo = *residui.begin();  // lavori.json.tmp.<host>.<pid>.<n>.<random>
+    const std::string host = primo.substr(16, primo.find('.', 16) - 16);
+    const std::set<std::string> altri = {
+        "lavori.json.tmp." + host + "." + std::to_string(::getpid()) + ".7.0123456789ab",
+        "lavori.json.tmp.altro-pc.1.0.0123456789ab",
+        "impostazioni.json.tmp." + host + ".999999999.0.0123456789ab",
+        "lavori.json.tmp.appunti",
+    };
+    for (const auto& nome : altri) scrivi(t(nome), "altro");
+    auto invecchia = [&](const std::string& nome) {
+        ASSERT_EQ(messaggio(imposta_data_modifica(t(nome), std::chrono::system_clock::now().time_since_epoch() -
+                                                             std::chrono::minutes(2))),
+                  std::nullopt);
+    };
+
+    // Younger than a minute: a slow save of another process might still be
+    // writing it.
+    ASSERT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "dopo")), std::nullopt);
+    EXPECT_EQ(elenco().size(), 1 + residui.size() + altri.size());
+
+    for (const auto& nome : residui) invecchia(nome);
+    for (const auto& nome : altri) invecchia(nome);
+    ASSERT_EQ(messaggio(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "ancora")), std::nullopt);
+    std::set<std::string> attesi = altri;
+    attesi.insert("lavori.json");
+    EXPECT_EQ(elenco(), attesi);
 }
 
 // ---------------------------------------------------------------------------
@@ -246,6 +316,48 @@ TEST_F(FileTest, LaSostituzioneCambiaLaData) {
     const auto nuovo = data_modifica(t("lavori.json"));
     ASSERT_TRUE(nuovo);
     EXPECT_NE(*nuovo, vecchio);
+}
+
+TEST_F(FileTest, LIdentitaCambiaConOgniSuaParte) {
+    EXPECT_EQ(identita_file(t("manca")), std::nullopt);
+    auto scritta = scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "uno");
+    ASSERT_TRUE(scritta) << scritta.errore();
+    // What the write gives is what stands there after the rename.
+    EXPECT_EQ(identita_file(t("lavori.json")), scritta.valore());
+    EXPECT_EQ(scritta.valore().dimensione, 3u);
+    const TempoFile tempo = std::chrono::seconds(1'600'000'000);
+    auto metti_tempo = [&](TempoFile t_) {
+        ASSERT_EQ(messaggio(imposta_data_modifica(t("lavori.json"), t_)), std::nullopt);
+    };
+
+    // Each change leaves the other parts as they were.
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+    };
+    const std::vector<Caso> casi = {
+        {"un altro file di pari dimensione e tempo",
+         [&] {
+             ASSERT_TRUE(scrivi_sostituendo(t("lavori.json"), "lavori.json.tmp", "UNO"));
+             metti_tempo(tempo);
+         }},
+        {"lo stesso file con un'altra dimensione e lo stesso tempo",
+         [&] {
+             std::ofstream(t("lavori.json"), std::ios::binary | std::ios::app) << "+";
+             metti_tempo(tempo);
+         }},
+        {"lo stesso file e dimensione con un altro tempo", [&] { metti_tempo(tempo + std::chrono::seconds(1)); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        metti_tempo(tempo);
+        const auto prima = identita_file(t("lavori.json"));
+        ASSERT_TRUE(prima);
+        c.cambia();
+        const auto dopo = identita_file(t("lavori.json"));
+        ASSERT_TRUE(dopo);
+        EXPECT_NE(*dopo, *prima);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -304,6 +416,46 @@ TEST_F(FileTest, CopiaFile) {
         EXPECT_EQ(e.codice(), c.codice) << c.da << " -> " << c.a;
     }
     EXPECT_FALSE(fs::exists(radice_ / "nuovo"));
+}
+
+TEST_F(FileTest, CopiaInFileNuovo) {
+    scrivi(t("da"), "contenuto da copiare");
+    ASSERT_EQ(::chmod(t("da").c_str(), 0640), 0);
+    EXPECT_EQ(messaggio(copia_in_file_nuovo(t("da"), t("a"))), std::nullopt);
+    EXPECT_EQ(contenuto(t("a")), "contenuto da copiare");
+    struct stat st;
+    ASSERT_EQ(::stat(t("a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A file already there is never replaced.
+    scrivi(t("esiste"), "mio");
+    auto e = copia_in_file_nuovo(t("da"), t("esiste"));
+    EXPECT_EQ(e.codice(), EEXIST);
+    EXPECT_EQ(contenuto(t("esiste")), "mio");
+    EXPECT_EQ(copia_in_file_nuovo(t("manca"), t("b")).codice(), ENOENT);
+    EXPECT_EQ(elenco(), (std::set<std::string>{"a", "da", "esiste"}));
+
+    // Killed halfway through: no partial target, only a temporary file of
+    // the scheme the next save of that file clears away.
+    scrivi(t("grande"), std::string(64 * 1024, 'g'));
+    ASSERT_TRUE(prova::ucciso_durante_la_scrittura(4096, [&] { (void)copia_in_file_nuovo(t("grande"), t("copia")); }));
+    EXPECT_FALSE(fs::exists(radice_ / "copia"));
+    std::set<std::string> rimasti = elenco();
+    for (const char* nome : {"a", "da", "esiste", "grande"}) rimasti.erase(nome);
+    ASSERT_EQ(rimasti.size(), 1u);
+    EXPECT_EQ(rimasti.begin()->rfind("copia.tmp.", 0), 0u) << *rimasti.begin();
+}
+
+TEST_F(FileTest, RinominaSenzaSostituire) {
+    scrivi(t("da"), "uno");
+    scrivi(t("a"), "due");
+    auto e = rinomina_senza_sostituire(t("da"), t("a"));
+    EXPECT_EQ(e.codice(), EEXIST);
+    EXPECT_EQ(contenuto(t("da")), "uno");
+    EXPECT_EQ(contenuto(t("a")), "due");
+    EXPECT_EQ(messaggio(rinomina_senza_sostituire(t("da"), t("c"))), std::nullopt);
+    EXPECT_EQ(elenco(), (std::set<std::string>{"a", "c"}));
+    EXPECT_EQ(contenuto(t("c")), "uno");
 }
 
 TEST_F(FileTest, EsisteRimuoviAssoluto) {
@@ -397,6 +549,36 @@ TEST_F(FileTest, ElencaCartella) {
     auto mancante = elenca_cartella(t("manca"), [](const std::string&) { return true; });
     ASSERT_FALSE(mancante);
     EXPECT_TRUE(non_esiste(mancante.errore_completo()));
+}
+
+// ---------------------------------------------------------------------------
+// Texts of system errors.
+
+TEST(TestiErrore, IComuniInItalianoGliAltriDelSistema) {
+    const struct {
+        int codice;
+        const char* testo;
+    } casi[] = {
+        {ENOENT, "File o cartella inesistente"},
+        {EACCES, "Permesso negato"},
+        {EISDIR, "È una cartella"},
+        {ENOTDIR, "Non è una cartella"},
+        {EROFS, "File system di sola lettura"},
+        {ENOSPC, "Spazio esaurito sul disco"},
+        {EDQUOT, "Quota del disco superata"},
+        {EFBIG, "File troppo grande"},
+        {EMFILE, "Troppi file aperti"},
+        {ENAMETOOLONG, "Nome del file troppo lungo"},
+        {EIO, "Errore di lettura o scrittura sul dispositivo"},
+        {EBUSY, "Dispositivo o risorsa occupati"},
+        {ESTALE, "Riferimento al file di rete non più valido"},
+        {EHOSTDOWN, "Il computer remoto è spento"},
+        {EHOSTUNREACH, "Il computer remoto non è raggiungibile"},
+        {ETIMEDOUT, "Tempo di attesa scaduto"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(testo_errore(c.codice), c.testo) << c.codice;
+    // The rest keep the system's own text.
+    for (int codice : {EDOM, ECHILD, 9999}) EXPECT_EQ(testo_errore(codice), std::strerror(codice)) << codice;
 }
 
 }  // namespace

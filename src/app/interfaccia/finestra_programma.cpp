@@ -91,7 +91,7 @@ void FinestraProgramma::fotogramma(const InputFotogramma& input) {
     esegui_fotogramma(*app_, *this, TastiFotogramma{input.pressioni_esc, input.pressioni_invio});
 }
 
-void FinestraProgramma::chiusura() { salva_vista(*app_); }
+void FinestraProgramma::chiusura() { salva_vista_in_uscita(*app_); }
 
 bool FinestraProgramma::in_movimento() const { return mappa_.in_movimento || ui::animazione_in_corso(); }
 

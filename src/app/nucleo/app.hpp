@@ -85,11 +85,13 @@ struct App {
     // Start of the current 5-second period of the archive-file check.
     Orologio::Istante ultimo_controllo_file{};
     MemoriaMappa memoria_mappa;
-    // Modification time of the archive file at its last load or save here.
-    std::optional<piattaforma::TempoFile> mtime_archivio;
-    // The file's time at which the periodic check last failed to reload it:
+    // The archive file's version at its last load or save here: its
+    // modification time, size and file id (a change of any one is a change).
+    // After a save it is that save's own file, taken before the rename.
+    std::optional<piattaforma::IdentitaFile> mtime_archivio;
+    // The file's version that the periodic check last failed to reload:
     // that failure has been reported and is not reported again.
-    std::optional<piattaforma::TempoFile> mtime_ricarica_fallita;
+    std::optional<piattaforma::IdentitaFile> mtime_ricarica_fallita;
     // The notice as it was shown in the previous frame (Enter closes only
     // a notice the user has already seen).
     std::optional<Avviso> avviso_mostrato;

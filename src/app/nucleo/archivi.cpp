@@ -7,6 +7,8 @@
 #include "anteprime/anteprime.hpp"
 #include "model/percorsi.hpp"
 #include "model/testo.hpp"
+#include "model/versione.hpp"
+#include "piattaforma/processo.hpp"
 
 namespace carvesta {
 
@@ -64,9 +66,9 @@ void apri_archivio(App& app, const std::string& percorso) {
     if (testo == imp.file_dati) return;
 
     // One read serves as the check and as the archive switched to, so a
-    // failure leaves the switch undone rather than half done. The time is
+    // failure leaves the switch undone rather than half done. The version is
     // taken first: a change landing during the read is noticed later.
-    const auto tempo = piattaforma::data_modifica(testo);
+    const auto versione = piattaforma::identita_file(testo);
     Risultato<Archivio> letto = carica_archivio(testo);
     if (!letto) {
         app.imposta_avviso(letto.errore());
@@ -94,7 +96,7 @@ void apri_archivio(App& app, const std::string& percorso) {
     if (app.cache_anteprime) svuota_anteprime(*app.cache_anteprime);
 
     app.archivio = std::move(letto).valore();
-    app.mtime_archivio = tempo;
+    app.mtime_archivio = versione;
 
     adatta_vista(app);
     salva_vista(app);
@@ -102,14 +104,14 @@ void apri_archivio(App& app, const std::string& percorso) {
 
 bool ricarica_archivio(App& app) {
     const std::string& file = app.impostazioni.file_dati;
-    const auto tempo = piattaforma::data_modifica(file);
+    const auto versione = piattaforma::identita_file(file);
     Risultato<Archivio> letto = carica_archivio(file);
     if (!letto) {
         app.imposta_avviso(letto.errore());
         return false;
     }
     app.archivio = std::move(letto).valore();
-    app.mtime_archivio = tempo;
+    app.mtime_archivio = versione;
     return true;
 }
 
@@ -131,29 +133,71 @@ bool lavoro_visibile(const App& app, const Lavoro& lavoro) {
     return false;
 }
 
-void salva_vista(App& app) {
+namespace {
+
+Esito scrivi_vista(App& app) {
     const auto [lat, lon] = app.memoria_mappa.centro();
     app.impostazioni.ultima_lat = lat;
     app.impostazioni.ultima_lon = lon;
     app.impostazioni.ultimo_zoom = app.memoria_mappa.zoom;
-    if (Esito e = salva_impostazioni(app.impostazioni); !e) app.imposta_avviso(e.errore());
+    return salva_impostazioni(app.impostazioni);
+}
+
+}  // namespace
+
+void salva_vista(App& app) {
+    if (Esito e = scrivi_vista(app); !e) app.imposta_avviso(e.errore());
+}
+
+void salva_vista_in_uscita(App& app) {
+    if (Esito e = scrivi_vista(app); !e)
+        piattaforma::scrivi_su_stderr(std::string(NOME_PROGRAMMA) + ": impostazioni non salvate all'uscita: " +
+                                      e.errore());
 }
 
 bool prepara_modifica(App& app) {
-    const auto tempo = piattaforma::data_modifica(app.impostazioni.file_dati);
-    if (tempo == app.mtime_archivio) return true;
+    const auto versione = piattaforma::identita_file(app.impostazioni.file_dati);
+    if (versione == app.mtime_archivio) return true;
     // Gone since it was loaded: writing the jobs in memory back is what keeps them.
-    if (!tempo) return true;
+    if (!versione) return true;
     return ricarica_archivio(app);
 }
 
 bool scrivi_archivio(App& app) {
-    const std::string& file = app.impostazioni.file_dati;
-    if (Esito e = salva_archivio(file, app.archivio); !e) {
-        app.imposta_avviso(e.errore());
+    auto scritto = salva_archivio(app.impostazioni.file_dati, app.archivio);
+    if (!scritto) {
+        app.imposta_avviso(scritto.errore());
         return false;
     }
-    app.mtime_archivio = piattaforma::data_modifica(file);
+    app.mtime_archivio = scritto.valore();
+    return true;
+}
+
+EsitoModifica modifica_archivio(App& app, const std::function<bool(Archivio&)>& cambia) {
+    // While the lock is held no other instance writes the file, so the
+    // re-read sees the last save and nobody's change is written over.
+    auto blocco = blocca_archivio(app.impostazioni.file_dati, {.attesa = app.servizi.attesa_blocco});
+    if (!blocco) {
+        app.imposta_avviso(blocco.errore());
+        return EsitoModifica::NonFatta;
+    }
+    if (!prepara_modifica(app)) return EsitoModifica::NonFatta;
+    if (!cambia(app.archivio)) return EsitoModifica::Rinunciata;
+    return scrivi_archivio(app) ? EsitoModifica::Scritta : EsitoModifica::NonScritta;
+}
+
+bool scrivi_archivio_in(App& app, const std::string& percorso) {
+    auto blocco = blocca_archivio(percorso, {.attesa = app.servizi.attesa_blocco});
+    if (!blocco) {
+        app.imposta_avviso(blocco.errore());
+        return false;
+    }
+    auto scritto = salva_archivio(percorso, app.archivio);
+    if (!scritto) {
+        app.imposta_avviso(scritto.errore());
+        return false;
+    }
+    app.mtime_archivio = scritto.valore();
     return true;
 }
 

@@ -25,13 +25,30 @@ void pulisci_residui_aggiornamento(const std::optional<std::string>& eseguibile)
     (void)piattaforma::rimuovi_file(*eseguibile + ".new");
 }
 
-Impostazioni leggi_impostazioni() {
+ImpostazioniLette leggi_impostazioni() {
     const std::string file = percorsi::unisci(cartella_impostazioni(), FILE_IMPOSTAZIONI);
-    if (auto letto = piattaforma::leggi_file(file)) {
+    std::string motivo;
+    auto letto = piattaforma::leggi_file(file);
+    if (letto) {
         auto impostazioni = impostazioni_da_json(letto.valore());
-        if (impostazioni) return std::move(impostazioni).valore();
+        if (impostazioni) return {std::move(impostazioni).valore(), std::nullopt};
+        motivo = "il file non è valido";
+    } else if (piattaforma::non_esiste(letto.errore_completo())) {
+        return {impostazioni_predefinite(), std::nullopt};
+    } else {
+        motivo = "il file non si può leggere: " + letto.errore();
     }
-    return impostazioni_predefinite();
+
+    const auto conservato = conserva_file_non_valido(file);
+    std::string avviso = "Le impostazioni salvate non si possono usare (" + motivo + ")";
+    if (conservato)
+        avviso += ". Il file è stato conservato come " + conservato.valore() +
+                  "; il programma riparte dalle impostazioni predefinite.";
+    else
+        avviso += " e non è stato possibile conservarle (" + conservato.errore() +
+                  "): il programma riparte dalle impostazioni predefinite, che alla prossima scrittura "
+                  "sostituiranno " + file + ".";
+    return {impostazioni_predefinite(), std::move(avviso)};
 }
 
 void assicura_archivio_in_elenco(Impostazioni& imp) {
@@ -52,7 +69,8 @@ MemoriaMappa vista_iniziale(const Impostazioni& imp) {
 std::unique_ptr<App> crea_app(PezziAvvio pezzi) {
     // Settings folder and migration, then the settings as they are now.
     migra_impostazioni();
-    Impostazioni impostazioni = leggi_impostazioni();
+    ImpostazioniLette lette = leggi_impostazioni();
+    Impostazioni& impostazioni = lette.impostazioni;
     assicura_archivio_in_elenco(impostazioni);
 
     LivelliTile livelli{};
@@ -76,6 +94,11 @@ std::unique_ptr<App> crea_app(PezziAvvio pezzi) {
         avvia_controllo_aggiornamenti(*app, false);
 
     ricarica_archivio(*app);
+    // Told once, with whatever the archive's load had to say after it.
+    if (lette.avviso) {
+        if (app->avviso) *lette.avviso += "\n\n" + app->avviso->messaggio;
+        app->imposta_avviso(std::move(*lette.avviso));
+    }
 
     // A text of blanks is a base folder the user typed: only an empty one
     // opens the settings.

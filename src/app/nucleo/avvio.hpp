@@ -14,15 +14,23 @@
 
 namespace carvesta {
 
-// The settings file's name inside the settings folder.
-
 // Deletes the executable's path with ".old" and with ".new" appended, left
 // by a self-update; errors are ignored, and nothing happens without a path.
 void pulisci_residui_aggiornamento(const std::optional<std::string>& eseguibile);
 
+// The settings as start-up finds them.
+struct ImpostazioniLette {
+    Impostazioni impostazioni;
+    // A settings file stood there but could not be used: the notice that
+    // tells the user so, and under which name the file was kept.
+    std::optional<std::string> avviso;
+};
+
 // The settings in the settings folder, or the defaults when the file is
-// missing, unreadable or invalid.
-Impostazioni leggi_impostazioni();
+// missing, unreadable or invalid. A file that exists but cannot be read or
+// parsed is first moved aside (conserva_file_non_valido), so the next write
+// of the settings does not destroy the user's list of archives.
+ImpostazioniLette leggi_impostazioni();
 
 // Puts an entry for file_dati at the front of the archive list when no
 // entry has that path. The settings file is not written.
@@ -44,8 +52,9 @@ struct PezziAvvio {
 
 // Builds the state in this order: settings folder and migration, settings,
 // archive list, tile layers, the clock of the archive check, preview cache,
-// map view, automatic update check, archive, and the settings window when no
-// base folder is set.
+// map view, automatic update check, archive, the notice about a settings
+// file that could not be used, and the settings window when no base folder
+// is set.
 std::unique_ptr<App> crea_app(PezziAvvio pezzi);
 
 }  // namespace carvesta

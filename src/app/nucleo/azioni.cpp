@@ -52,13 +52,15 @@ void apri_cartella_lavoro(App& app, std::uint64_t id) {
 
 void sposta_pin(App& app, const azione::SpostaPin& a) {
     app.posizionamento = posizionamento::Nessuno{};
-    // A re-read that failed leaves the file as the other users made it.
-    if (!prepara_modifica(app)) return;
-    if (Lavoro* lavoro = trova_lavoro(app.archivio, a.id)) {
-        lavoro->lat = a.lat;
-        lavoro->lon = a.lon;
-    }
-    scrivi_archivio(app);
+    // A lock not taken or a re-read that failed leaves the file as the other
+    // users made it.
+    (void)modifica_archivio(app, [&a](Archivio& archivio) {
+        if (Lavoro* lavoro = trova_lavoro(archivio, a.id)) {
+            lavoro->lat = a.lat;
+            lavoro->lon = a.lon;
+        }
+        return true;
+    });
 }
 
 void nuovo_lavoro_qui(App& app, const azione::NuovoLavoroQui& a) {
@@ -87,13 +89,22 @@ void nuovo_archivio(App& app) {
     if (!scelto) return;
     const std::string percorso = con_estensione_json(std::move(*scelto));
 
-    // An existing file is opened as it is, never overwritten.
-    if (!piattaforma::esiste(percorso)) {
-        Archivio nuovo;
-        normalizza_archivio(nuovo);
-        if (Esito e = salva_archivio(percorso, nuovo); !e) {
-            app.imposta_avviso(e.errore());
+    // An existing file is opened as it is, never overwritten; under the
+    // lock, so that another instance creating it at the same moment is
+    // not written over either.
+    {
+        auto blocco = blocca_archivio(percorso, {.attesa = app.servizi.attesa_blocco});
+        if (!blocco) {
+            app.imposta_avviso(blocco.errore());
             return;
+        }
+        if (!piattaforma::esiste(percorso)) {
+            Archivio nuovo;
+            normalizza_archivio(nuovo);
+            if (auto scritto = salva_archivio(percorso, nuovo); !scritto) {
+                app.imposta_avviso(scritto.errore());
+                return;
+            }
         }
     }
     apri_archivio(app, percorso);

@@ -176,12 +176,12 @@ void controlla_file_archivio(App& app) {
         app.ultimo_controllo_file = adesso;
         if (!app.form) {
             const std::string& file = app.impostazioni.file_dati;
-            if (piattaforma::data_modifica(file) != app.mtime_archivio) {
+            if (piattaforma::identita_file(file) != app.mtime_archivio) {
                 // A file that has vanished or cannot be examined keeps the
                 // jobs in memory.
-                const std::optional<piattaforma::TempoFile> ora = piattaforma::data_modifica(file);
+                const std::optional<piattaforma::IdentitaFile> ora = piattaforma::identita_file(file);
                 // A file left invalid by someone else is reported once; it is
-                // tried again when its time changes.
+                // tried again when its version changes.
                 if (ora && ora != app.mtime_ricarica_fallita) {
                     if (ricarica_archivio(app))
                         app.mtime_ricarica_fallita.reset();

@@ -84,37 +84,42 @@ void salva_form(App& app, const std::string& base) {
         form.errore = "Inserisci il nome del lavoro.";
         return;
     }
-    // A file that cannot be re-read is left alone: writing now would destroy
-    // what other users saved. The notice tells why; the edits stay here.
-    if (!prepara_modifica(app)) return;
-
-    std::uint64_t id = form.lavoro.id;
-    if (form.nuovo) {
-        const auto prossimo = prossimo_id(app.archivio);
-        if (!prossimo) {
-            form.errore = MESSAGGIO_ID_ESAURITI;
-            return;
+    // The id of a new job is chosen after the re-read, under the lock, so no
+    // other instance can give it to a job of its own meanwhile.
+    std::optional<std::uint64_t> salvato;
+    const EsitoModifica esito = modifica_archivio(app, [&](Archivio& archivio) {
+        std::uint64_t id = form.lavoro.id;
+        if (form.nuovo) {
+            const auto prossimo = prossimo_id(archivio);
+            if (!prossimo) {
+                form.errore = MESSAGGIO_ID_ESAURITI;
+                return false;
+            }
+            id = *prossimo;
         }
-        id = *prossimo;
-    }
+        Lavoro lavoro = form.lavoro;
+        lavoro.id = id;
+        if (form.nuovo) {
+            archivio.lavori.push_back(std::move(lavoro));
+        } else if (Lavoro* esistente = trova_lavoro(archivio, id)) {
+            *esistente = std::move(lavoro);
+        } else {
+            // Removed by another user meanwhile: it comes back with its id.
+            archivio.lavori.push_back(std::move(lavoro));
+        }
+        salvato = id;
+        return true;
+    });
+    // The lock was not taken, the file could not be re-read or no id is
+    // left: nothing was written, and the editor keeps what the user typed
+    // (the notice or the red line tells why).
+    if (esito == EsitoModifica::NonFatta || esito == EsitoModifica::Rinunciata) return;
 
     FormLavoro preso = std::move(*app.form);
     app.form.reset();
-    Lavoro lavoro = std::move(preso.lavoro);
-    lavoro.id = id;
-    invalida_anteprima_lavoro(app, base, lavoro);
-
-    if (preso.nuovo) {
-        app.archivio.lavori.push_back(std::move(lavoro));
-    } else if (Lavoro* esistente = trova_lavoro(app.archivio, id)) {
-        *esistente = std::move(lavoro);
-    } else {
-        // Removed by another user meanwhile: it comes back with its id.
-        app.archivio.lavori.push_back(std::move(lavoro));
-    }
-    scrivi_archivio(app);
-
-    app.selezionato = id;
+    preso.lavoro.id = *salvato;
+    invalida_anteprima_lavoro(app, base, preso.lavoro);
+    app.selezionato = *salvato;
     if (preso.nuovo) app.segnaposto.reset();
 }
 
@@ -174,10 +179,7 @@ void gestisci_impostazioni(App& app, RichiesteImpostazioni& richieste) {
 
 void sposta_archivio(App& app, const std::string& percorso) {
     const std::string nuovo = utf8_valido(percorso);
-    if (Esito e = salva_archivio(nuovo, app.archivio); !e) {
-        app.imposta_avviso(e.errore());
-        return;
-    }
+    if (!scrivi_archivio_in(app, nuovo)) return;
 
     Impostazioni& imp = app.impostazioni;
     for (VoceArchivio& voce : imp.archivi) {
@@ -187,7 +189,6 @@ void sposta_archivio(App& app, const std::string& percorso) {
         }
     }
     imp.file_dati = nuovo;
-    app.mtime_archivio = piattaforma::data_modifica(nuovo);
     salva_vista(app);
 }
 
@@ -215,12 +216,15 @@ std::optional<Categoria> nuova_categoria(const std::vector<Categoria>& copia,
 void gestisci_categorie(App& app, const RichiesteCategorie& richieste) {
     if (!app.categorie_in_modifica) return;
     if (richieste.salva) {
-        // Keep the working copy when the file cannot be re-read: nothing is
-        // written over what others saved, and the edits can be saved later.
-        if (!prepara_modifica(app)) return;
-        app.archivio.categorie = clona_categorie(*app.categorie_in_modifica);
-        normalizza_archivio(app.archivio);
-        scrivi_archivio(app);
+        // Keep the working copy when the lock is not taken or the file
+        // cannot be re-read: nothing is written over what others saved, and
+        // the edits can be saved later.
+        const EsitoModifica esito = modifica_archivio(app, [&](Archivio& archivio) {
+            archivio.categorie = clona_categorie(*app.categorie_in_modifica);
+            normalizza_archivio(archivio);
+            return true;
+        });
+        if (esito == EsitoModifica::NonFatta) return;
 
         const auto& categorie = app.archivio.categorie;
         std::erase_if(app.categorie_nascoste, [&](std::uint64_t id) {
@@ -239,9 +243,11 @@ void gestisci_eliminazione(App& app, SceltaEliminazione scelta) {
     app.da_eliminare.reset();
     if (scelta == SceltaEliminazione::Tieni) return;
 
-    if (!prepara_modifica(app)) return;
-    std::erase_if(app.archivio.lavori, [id](const Lavoro& l) { return l.id == id; });
-    scrivi_archivio(app);
+    const EsitoModifica esito = modifica_archivio(app, [id](Archivio& archivio) {
+        std::erase_if(archivio.lavori, [id](const Lavoro& l) { return l.id == id; });
+        return true;
+    });
+    if (esito == EsitoModifica::NonFatta) return;
     if (app.selezionato == id) app.selezionato.reset();
 }
 

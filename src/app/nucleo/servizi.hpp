@@ -96,6 +96,10 @@ struct Servizi {
     FunzioneRicerca cerca_indirizzo;
     FunzioneControlloAggiornamenti cerca_aggiornamento;
     FunzioneInstallazioneAggiornamento installa_aggiornamento;
+    // How long a save waits for another instance to release the archive's
+    // save lock before it gives up and tells the user (the window waits
+    // with it, so it stays short).
+    std::chrono::milliseconds attesa_blocco{3000};
 };
 
 // Starts a worker the program does not wait for: through `avvia_compito`
