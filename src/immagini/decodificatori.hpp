@@ -26,7 +26,7 @@ inline const unsigned char* byte(std::string_view dati) {
 Dim dimensioni_png(std::string_view dati);
 Img decodifica_png(std::string_view dati);
 Dim dimensioni_jpeg(std::string_view dati);
-Img decodifica_jpeg(std::string_view dati);
+Img decodifica_jpeg(std::string_view dati, Rigore rigore);
 Dim dimensioni_webp(std::string_view dati);
 Img decodifica_webp(std::string_view dati);
 Dim dimensioni_gif(std::string_view dati);

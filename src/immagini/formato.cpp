@@ -80,10 +80,10 @@ Risultato<Dimensioni, ErroreImmagine> dimensioni_immagine(std::string_view dati,
     return ErroreImmagine::SenzaDecodificatore;
 }
 
-Risultato<ImmagineColore, ErroreImmagine> decodifica(std::string_view dati, Formato formato) {
+Risultato<ImmagineColore, ErroreImmagine> decodifica(std::string_view dati, Formato formato, Rigore rigore) {
     switch (formato) {
         case Formato::Png: return decodifica_png(dati);
-        case Formato::Jpeg: return decodifica_jpeg(dati);
+        case Formato::Jpeg: return decodifica_jpeg(dati, rigore);
         case Formato::Webp: return decodifica_webp(dati);
         case Formato::Gif: return decodifica_gif(dati);
         case Formato::Bmp: return decodifica_bmp(dati);

@@ -47,11 +47,18 @@ bool entro_il_limite(Dimensioni dimensioni);
 // The size the header gives, without decoding the pixels.
 Risultato<Dimensioni, ErroreImmagine> dimensioni_immagine(std::string_view dati, Formato formato);
 
+// How a decoder takes a file that is damaged but still gives pixels.
+enum class Rigore {
+    Tollerante,  // photos: a warning (stray bytes, data ending early) keeps what was decoded
+    Rigoroso,    // map tiles: any warning fails, and a progressive JPEG's scans are limited
+};
+
 // The pixels as stored (no orientation applied). The size is checked
 // against the limit before the pixels are allocated. GIF gives its first
 // frame on the logical screen; grey, palettes and 16-bit channels become
 // 8-bit RGBA; a missing alpha is opaque.
-Risultato<ImmagineColore, ErroreImmagine> decodifica(std::string_view dati, Formato formato);
+Risultato<ImmagineColore, ErroreImmagine> decodifica(std::string_view dati, Formato formato,
+                                                     Rigore rigore = Rigore::Tollerante);
 
 // The EXIF orientation (1 to 8) stored in a JPEG APP1 segment, a PNG eXIf
 // chunk or a WebP EXIF chunk; none when there is none or it cannot be read.

@@ -40,7 +40,7 @@ Dim dimensioni_jpeg(std::string_view dati) {
     return i.valore().dimensioni;
 }
 
-Img decodifica_jpeg(std::string_view dati) {
+Img decodifica_jpeg(std::string_view dati, Rigore rigore) {
     Decompressore tj;
     if (!tj.h) return ErroreImmagine::NonValida;
     auto i = intestazione(tj.h, dati);
@@ -51,13 +51,15 @@ Img decodifica_jpeg(std::string_view dati) {
     Img esito = nuova_immagine(i.valore().dimensioni);
     if (!esito) return esito;
     ImmagineColore& immagine = esito.valore();
+    // The scan limit keeps a hostile progressive file from taking forever.
+    const int opzioni = rigore == Rigore::Rigoroso ? TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS : 0;
     if (tjDecompress2(tj.h, byte(dati), static_cast<unsigned long>(dati.size()), immagine.rgba.data(),
                       static_cast<int>(immagine.larghezza), 0, static_cast<int>(immagine.altezza), TJPF_RGBA,
-                      0) != 0 &&
-        tjGetErrorCode(tj.h) != TJERR_WARNING)
+                      opzioni) != 0 &&
+        (rigore == Rigore::Rigoroso || tjGetErrorCode(tj.h) != TJERR_WARNING))
         return ErroreImmagine::NonValida;
-    // A warning (extra bytes before a marker, as some cameras write, or data
-    // ending early) still leaves a whole image.
+    // Tolerant: a warning (extra bytes before a marker, as some cameras
+    // write, or data ending early) still leaves a whole image.
     return esito;
 }
 
