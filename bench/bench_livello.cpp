@@ -94,6 +94,57 @@ void esegui(benchmark::State& stato, Scena s) {
     ImGui::DestroyContext(contesto);
 }
 
+// A tile source whose every tile is ready, as with a view full of tiles.
+class TextureFinta final : public Texture {
+public:
+    std::uintptr_t maniglia() const override { return 1; }
+    std::uint32_t larghezza() const override { return 256; }
+    std::uint32_t altezza() const override { return 256; }
+};
+
+class FontePiena final : public FonteTile {
+public:
+    std::uint8_t zoom_massimo() const override { return 18; }
+    std::vector<std::optional<TextureTile>> tile_del_fotogramma(const std::vector<TileDaDisegnare>& posti) override {
+        std::vector<std::optional<TextureTile>> t;
+        t.reserve(posti.size());
+        for (const TileDaDisegnare& p : posti) t.push_back(TextureTile{&texture_, p.ritaglio});
+        return t;
+    }
+
+private:
+    TextureFinta texture_;
+};
+
+// The widget alone, a 1280 × 820 view full of tiles at a fractional zoom.
+void BM_widget_vista_piena(benchmark::State& stato) {
+    ImGuiContext* contesto = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280.0f, 820.0f);
+    io.MousePos = ImVec2(640.0f, 400.0f);
+    unsigned char* pixel = nullptr;
+    int l = 0, a = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixel, &l, &a);
+    MemoriaMappa memoria;
+    memoria.centra(46.0, 9.0);
+    memoria.zoom = 12.6;
+    StatoWidgetMappa widget;
+    FontePiena fonte;
+    for (auto _ : stato) {
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::Begin("##widget_bench", nullptr, ImGuiWindowFlags_NoDecoration);
+        benchmark::DoNotOptimize(widget_mappa("##mappa", memoria, widget, &fonte, PosizioneGeo{46.3, 8.88}));
+        ImGui::End();
+        ImGui::Render();
+    }
+    ImGui::DestroyContext(contesto);
+}
+BENCHMARK(BM_widget_vista_piena)->Unit(benchmark::kMicrosecond);
+
 void BM_diecimila_in_vista(benchmark::State& s) { esegui(s, scena(10'000, 10'000, 12.0, false)); }
 void BM_duemila_etichette(benchmark::State& s) { esegui(s, scena(2'000, 2'000, 12.0, true)); }
 void BM_centomila_mille_in_vista(benchmark::State& s) { esegui(s, scena(100'000, 1'000, 12.0, false)); }
