@@ -14,7 +14,7 @@ set(permessi_aggiornamenti "piattaforma;model;rete")
 set(permessi_map "piattaforma;model;rete;immagini")
 set(permessi_map/ui "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;app/nucleo;ui")
 set(permessi_app/nucleo "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini")
-set(permessi_app/interfaccia "piattaforma;model;rete;search;anteprime;aggiornamenti;map;ui;app/nucleo")
+set(permessi_app/interfaccia "piattaforma;model;rete;search;anteprime;aggiornamenti;map;ui;map/ui;app/nucleo")
 
 file(GLOB_RECURSE file_sorgenti RELATIVE ${SORGENTI} ${SORGENTI}/*.hpp ${SORGENTI}/*.cpp)
 set(errori 0)

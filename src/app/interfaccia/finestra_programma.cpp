@@ -22,6 +22,7 @@
 #include "ui/modali.hpp"
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
+#include "ui/widget.hpp"
 
 namespace carvesta::interfaccia {
 
@@ -86,6 +87,8 @@ void FinestraProgramma::fotogramma(const InputFotogramma& input) {
 }
 
 void FinestraProgramma::chiusura() { salva_vista(*app_); }
+
+bool FinestraProgramma::in_movimento() const { return ui::animazione_in_corso(); }
 
 void FinestraProgramma::pannello_ricerca(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -164,9 +167,15 @@ void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {
     ui::Finestra finestra("###finestra_lavoro", &richieste.aperta, o);
     if (!finestra) return;
     // This frame's copies: the body may not change them.
-    const std::string base = app.impostazioni.archivio_base;
-    const std::vector<Categoria> categorie = clona_categorie(app.archivio.categorie);
-    interfaccia::finestra_lavoro(*app.form, base, categorie, app.cache_anteprime.get(), richieste);
+    DatiEditor dati;
+    dati.base = app.impostazioni.archivio_base;
+    dati.categorie.categorie = clona_categorie(app.archivio.categorie);
+    dati.anteprime = app.cache_anteprime.get();
+    dati.gui = app.servizi.gui;
+    dati.cartella_esiste = [&app](const std::string& percorso) {
+        return app.controllo_cartelle.esiste(app.servizi, percorso);
+    };
+    interfaccia::finestra_lavoro(*app.form, dati, richieste);
 }
 
 void FinestraProgramma::finestra_impostazioni(App& app, RichiesteImpostazioni& richieste) {

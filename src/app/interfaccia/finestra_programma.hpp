@@ -40,6 +40,8 @@ public:
     void fotogramma(const InputFotogramma& input) override;
     // Stores the map view in the settings and writes them.
     void chiusura() override;
+    // A spinner turns: frames go on.
+    bool in_movimento() const override;
 
     App& app() { return *app_; }
 
