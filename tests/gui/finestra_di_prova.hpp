@@ -277,24 +277,17 @@ protected:
 
     // A primary click at `punto`, frame by frame as a hand would: move,
     // press, release.
-    void clic(ImVec2 punto) {
-        puntatore_ = punto;
-        premuto_ = false;
-        fotogrammi(2);
-        premuto_ = true;
-        fotogrammi(1);
-        premuto_ = false;
-        fotogrammi(2);
-    }
+    void clic(ImVec2 punto) { clic_con(punto, premuto_); }
 
     // The same with the secondary button.
-    void clic_destro(ImVec2 punto) {
+    void clic_destro(ImVec2 punto) { clic_con(punto, premuto_destro_); }
+    void clic_con(ImVec2 punto, bool& tasto) {
         puntatore_ = punto;
-        premuto_destro_ = false;
+        tasto = false;
         fotogrammi(2);
-        premuto_destro_ = true;
+        tasto = true;
         fotogrammi(1);
-        premuto_destro_ = false;
+        tasto = false;
         fotogrammi(2);
     }
 

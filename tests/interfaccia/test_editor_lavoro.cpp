@@ -188,12 +188,7 @@ TEST_F(Editor, CategoriaSparitaMostraLaPrimaETieneLId) {
     fotogramma(f());
     ImGuiWindow* lista = finestra("##Combo_00");
     ASSERT_TRUE(lista && lista->Active);
-    std::vector<ImVec2> voci;
-    for (const auto& [id_voce, centro] :
-         elementi(lista->Pos, ImVec2(lista->Pos.x + lista->Size.x, lista->Pos.y + lista->Size.y), f(),
-                  ImVec2(20.0f, 3.0f)))
-        voci.push_back(centro);
-    std::sort(voci.begin(), voci.end(), [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
+    const std::vector<ImVec2> voci = voci_dall_alto(lista, f(), 20.0f);
     ASSERT_EQ(voci.size(), 2u);
     clic(voci[1], f());
     EXPECT_EQ(form_.lavoro.categoria, 2u);

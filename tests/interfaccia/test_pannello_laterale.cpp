@@ -232,12 +232,7 @@ TEST_P(MenuRiga, OgniVoceLaSuaAzione) {
     ImGuiWindow* menu = menu_riga(5);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->Active);
-    // The entries, found down the menu's middle.
-    std::vector<ImVec2> voci;
-    for (const auto& [id, centro] : elementi(menu->Pos, ImVec2(menu->Pos.x + menu->Size.x, menu->Pos.y + menu->Size.y),
-                                             f(), ImVec2(12.0f, 3.0f)))
-        voci.push_back(centro);
-    std::sort(voci.begin(), voci.end(), [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
+    const std::vector<ImVec2> voci = voci_dall_alto(menu, f(), 12.0f);
     azioni();
     ASSERT_EQ(voci.size(), 5u);
     // "Elimina…" stands apart, below the separator.
@@ -342,11 +337,7 @@ TEST_P(ElencoArchivi, UnClicUnAzioneSoloSeNonECorrente) {
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(lista->Active);
     EXPECT_GE(lista->Size.x, LARGHEZZA - 18.0f);
-    std::vector<ImVec2> voci;
-    for (const auto& [id, centro] :
-         elementi(lista->Pos, ImVec2(lista->Pos.x + lista->Size.x, lista->Pos.y + lista->Size.y), f(), ImVec2(12.0f, 3.0f)))
-        voci.push_back(centro);
-    std::sort(voci.begin(), voci.end(), [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
+    const std::vector<ImVec2> voci = voci_dall_alto(lista, f(), 12.0f);
     ASSERT_EQ(voci.size(), 5u);
     azioni();
     clic(voci[static_cast<std::size_t>(GetParam().voce)], f());

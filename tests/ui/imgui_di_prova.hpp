@@ -96,6 +96,17 @@ protected:
         return centri;
     }
 
+    // The centres of the items of a window (a list, a menu), top to bottom,
+    // found along rows `passo_x` pixels apart.
+    std::vector<ImVec2> voci_dall_alto(const ImGuiWindow* f, const std::function<void()>& corpo, float passo_x = 12.0f) {
+        std::vector<ImVec2> voci;
+        for (const auto& [id, c] : elementi(f->Pos, ImVec2(f->Pos.x + f->Size.x, f->Pos.y + f->Size.y), corpo,
+                                            ImVec2(passo_x, 3.0f)))
+            voci.push_back(c);
+        std::sort(voci.begin(), voci.end(), [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
+        return voci;
+    }
+
 public:
     static ImGuiWindow* finestra(const char* nome) { return ImGui::FindWindowByName(nome); }
     // The first window whose name holds `parte` (child windows are named

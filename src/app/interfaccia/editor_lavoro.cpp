@@ -108,34 +108,38 @@ private:
     float fondo_etichetta_ = 0.0f;
 };
 
+// A grid row holding a field and what follows it, each item centred on
+// the row.
+class RigaCampo {
+public:
+    RigaCampo(const char* id, std::string& testo, float larghezza, std::string_view aiuto = {})
+        : riga_(std::max(ui::altezza_campo(), ui::dimensione_pulsante(testo_pulsante("A")).y)) {
+        ui::OpzioniCampo o;
+        o.larghezza = larghezza;
+        o.suggerimento = aiuto;
+        riga_.campo(id, testo, o);
+    }
+    ui::Riga* operator->() { return &riga_; }
+
+private:
+    ui::Riga riga_;
+};
+
 void riga_indirizzo(Lavoro& lavoro, RichiesteEditor& richieste) {
-    const float scala = ui::scala_testo();
-    const ui::TestoFormattato trova = testo_pulsante("Trova");
-    ui::Riga riga(std::max(ui::altezza_campo(), ui::dimensione_pulsante(trova).y));
-    riga.prossimo(ImVec2(250.0f * scala, ui::altezza_campo()));
-    campo("##indirizzo", lavoro.indirizzo, 250.0f);
+    RigaCampo riga("##indirizzo", lavoro.indirizzo, 250.0f);
     if (richieste.cerca_in_corso) {
         // One search at a time: no second "Trova" until it answers.
-        riga.prossimo(ImVec2(18.0f * scala, 18.0f * scala));
-        ui::spinner();
+        riga->spinner();
         return;
     }
-    riga.prossimo(ui::dimensione_pulsante(trova));
-    if (ui::pulsante(trova).cliccato) richieste.da_cercare = lavoro.indirizzo;
+    if (riga->pulsante(testo_pulsante("Trova")).cliccato) richieste.da_cercare = lavoro.indirizzo;
     ui::suggerimento("Posiziona il PIN su questo indirizzo");
 }
 
 void riga_cartella(Lavoro& lavoro, RichiesteEditor& richieste) {
-    const float scala = ui::scala_testo();
-    const ui::TestoFormattato sfoglia = testo_pulsante("Sfoglia\u2026");
-    const ui::TestoFormattato apri = testo_pulsante("Apri");
-    ui::Riga riga(std::max(ui::altezza_campo(), ui::dimensione_pulsante(apri).y));
-    riga.prossimo(ImVec2(220.0f * scala, ui::altezza_campo()));
-    campo("##cartella", lavoro.cartella, 220.0f, "relativa all'archivio o assoluta");
-    riga.prossimo(ui::dimensione_pulsante(sfoglia));
-    if (ui::pulsante(sfoglia).cliccato) richieste.scegli_cartella = true;
-    riga.prossimo(ui::dimensione_pulsante(apri));
-    if (ui::pulsante(apri).cliccato) richieste.apri_in_esplora = true;
+    RigaCampo riga("##cartella", lavoro.cartella, 220.0f, "relativa all'archivio o assoluta");
+    if (riga->pulsante(testo_pulsante("Sfoglia\u2026")).cliccato) richieste.scegli_cartella = true;
+    if (riga->pulsante(testo_pulsante("Apri")).cliccato) richieste.apri_in_esplora = true;
     ui::suggerimento(AIUTO_APRI);
 }
 
@@ -251,20 +255,13 @@ void anteprima(const Lavoro& lavoro, const DatiEditor& dati) {
 }
 
 void riga_anteprima(Lavoro& lavoro, const DatiEditor& dati, RichiesteEditor& richieste) {
-    const float scala = ui::scala_testo();
-    const ui::TestoFormattato scegli = testo_pulsante("Scegli\u2026");
-    const ui::TestoFormattato togli = testo_pulsante("\u2716");
     {
-        ui::Riga riga(std::max(ui::altezza_campo(), ui::dimensione_pulsante(scegli).y));
-        riga.prossimo(ImVec2(220.0f * scala, ui::altezza_campo()));
-        campo("##immagine", lavoro.immagine, 220.0f, "vuoto = anteprima.jpg nella cartella");
-        riga.prossimo(ui::dimensione_pulsante(scegli));
-        if (ui::pulsante(scegli).cliccato) richieste.scegli_immagine = true;
+        RigaCampo riga("##immagine", lavoro.immagine, 220.0f, "vuoto = anteprima.jpg nella cartella");
+        if (riga->pulsante(testo_pulsante("Scegli\u2026")).cliccato) richieste.scegli_immagine = true;
         // The test is on the text as typed: one space shows the button.
         if (!lavoro.immagine.empty()) {
-            riga.prossimo(ui::dimensione_pulsante(togli, ui::pulsante_piccolo()));
             ImGui::PushID("immagine");
-            if (ui::pulsante(togli, ui::pulsante_piccolo()).cliccato) lavoro.immagine.clear();
+            if (riga->pulsante(testo_pulsante("\u2716"), ui::pulsante_piccolo()).cliccato) lavoro.immagine.clear();
             ui::suggerimento("Togli immagine");
             ImGui::PopID();
         }

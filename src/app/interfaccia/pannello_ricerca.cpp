@@ -120,40 +120,31 @@ void riga_impostazioni(ui::Riga& riga, const RigaImpostazioni& r, App& app) {
 }
 
 void riga_ricerca(App& app) {
-    const float scala = ui::scala_testo();
     const float altezza_campo = ui::altezza_campo(MARGINE_RICERCA);
     const ui::TestoFormattato cerca = testo_primario("Cerca");
     const float altezza = std::max(altezza_campo, ui::dimensione_pulsante(cerca).y);
     ui::Riga riga(altezza);
 
-    riga.prossimo(ImVec2(LARGHEZZA_RICERCA * scala, altezza_campo));
     ui::OpzioniCampo o;
     o.larghezza = LARGHEZZA_RICERCA;
     o.margine = MARGINE_RICERCA;
     o.suggerimento = "Cerca indirizzo, localit\u00e0 o coordinate (46.01, 8.95)";
-    const ui::Risposta campo = ui::campo_testo("##cerca", app.testo_ricerca, o);
+    const ui::Risposta campo = riga.campo("##cerca", app.testo_ricerca, o);
 
     riga.prossimo(ui::dimensione_pulsante(cerca));
     const bool cliccato = ui::pulsante_primario("Cerca").cliccato;
     // Enter in the field lets it go and starts the search as the button does.
     if (cliccato || campo.invio) avvia_ricerca(app, app.testo_ricerca, false);
 
-    if (app.rx_ricerca && !app.rx_ricerca->dal_form) {
-        riga.prossimo(ImVec2(18.0f * scala, 18.0f * scala));
-        ui::spinner();
-    }
+    if (app.rx_ricerca && !app.rx_ricerca->dal_form) riga.spinner();
 
     if (app.segnaposto) {
-        const ui::TestoFormattato aggiungi = testo_pulsante("+ Aggiungi lavoro qui");
-        riga.prossimo(ui::dimensione_pulsante(aggiungi));
-        if (ui::pulsante(aggiungi).cliccato) {
+        if (riga.pulsante(testo_pulsante("+ Aggiungi lavoro qui")).cliccato) {
             const Segnaposto s = *app.segnaposto;
             nuovo_lavoro_in(app, s.lon, s.lat, s.etichetta);
         }
-        const ui::TestoFormattato togli = testo_pulsante("\u2716");
-        riga.prossimo(ui::dimensione_pulsante(togli));
         ImGui::PushID("segnaposto");
-        const bool tolto = ui::pulsante(togli).cliccato;
+        const bool tolto = riga.pulsante(testo_pulsante("\u2716")).cliccato;
         ui::suggerimento("Togli segnaposto");
         ImGui::PopID();
         if (tolto) app.segnaposto.reset();
@@ -177,15 +168,14 @@ std::optional<std::size_t> elenco_risultati(const std::vector<RisultatoRicerca>&
     riga.prossimo(ui::misura(titolo));
     ui::etichetta(titolo, ui::SENZA_A_CAPO);
     for (std::size_t i = 0; i < risultati.size(); ++i) {
-        const std::string& testo = risultati[i].etichetta;
-        riga.prossimo(ui::dimensione_pulsante(ui::testo_formattato(testo, stile::TESTO_PULSANTE, stile::NERO, false, 0.0f)));
+        const ui::TestoFormattato testo =
+            ui::testo_formattato(risultati[i].etichetta, stile::TESTO_PULSANTE, stile::NERO, false, 0.0f);
         ImGui::PushID(static_cast<int>(i));
-        if (ui::pulsante(testo).cliccato) scelta = i;
+        if (riga.pulsante(testo).cliccato) scelta = i;
         ImGui::PopID();
     }
-    riga.prossimo(ui::dimensione_pulsante(chiudi));
     ImGui::PushID("risultati");
-    if (ui::pulsante(chiudi).cliccato) scelta = risultati.size();
+    if (riga.pulsante(chiudi).cliccato) scelta = risultati.size();
     ImGui::PopID();
     return scelta;
 }
