@@ -110,6 +110,9 @@ TEST_F(Pannelli, PannelloLateraleConCategorieEFiltro) {
     cattura("laterale_filtro_1280");
     ridimensiona(800, 600);
     cattura("laterale_filtro_800");
+    // The least window: the list keeps its least height of 60.
+    ridimensiona(800, 500);
+    cattura("laterale_filtro_800x500");
 }
 
 TEST_F(Pannelli, PannelloInAltoConRisultatiERigaImpostazioni) {
