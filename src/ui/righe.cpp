@@ -66,6 +66,22 @@ void Riga::da_destra(ImVec2 dimensione, float spazio) {
     primo_destra_ = false;
 }
 
+Risposta Riga::pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni, float spazio) {
+    prossimo(dimensione_pulsante(testo, opzioni), spazio);
+    return ui::pulsante(testo, opzioni);
+}
+
+Risposta Riga::campo(const char* id, std::string& testo, const OpzioniCampo& opzioni, float spazio) {
+    prossimo(ImVec2(opzioni.larghezza * scala_testo(), altezza_campo(opzioni.margine)), spazio);
+    return campo_testo(id, testo, opzioni);
+}
+
+void Riga::spinner(float spazio) {
+    const float lato = DIMENSIONE_SPINNER * scala_testo();
+    prossimo(ImVec2(lato, lato), spazio);
+    ui::spinner();
+}
+
 void Riga::nuova_riga() {
     y_ = std::floor(y_ + altezza_ + ImGui::GetStyle().ItemSpacing.y);
     sinistra_ = inizio_x_;

@@ -9,6 +9,7 @@
 //       ui::Riga riga(altezza);             // pixels; at the cursor, across the width left
 //       riga.prossimo(ui::dimensione_pulsante(t));
 //       if (ui::pulsante(t).cliccato) ...;
+//       if (riga.pulsante(t).cliccato) ...;  // the same in one call
 //       riga.da_destra(dim);                // from the right end leftwards
 //       ...
 //   }                                       // the cursor goes below the last row
@@ -24,9 +25,12 @@
 // Sizes are pixels. Main thread, inside an ImGui window.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
+
+#include "ui/widget.hpp"
 
 namespace carvesta::ui {
 
@@ -50,6 +54,12 @@ public:
     float libero() const { return destra_ - sinistra_; }
     // Goes on in a new row below.
     void nuova_riga();
+
+    // The widgets of widget.hpp placed from the left, each measured first.
+    Risposta pulsante(const TestoFormattato& testo, const OpzioniPulsante& opzioni = {}, float spazio = 0.0f);
+    // A single-line field `opzioni.larghezza` points wide (which must be set).
+    Risposta campo(const char* id, std::string& testo, const OpzioniCampo& opzioni, float spazio = 0.0f);
+    void spinner(float spazio = 0.0f);
 
 private:
     void metti(float x, float altezza_elemento);

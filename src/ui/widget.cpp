@@ -507,8 +507,6 @@ UltimoSpinner& ultimo_spinner() {
     return u;
 }
 
-constexpr float DIMENSIONE_SPINNER = 18.0f;
-
 }  // namespace
 
 void spinner(float dimensione) {

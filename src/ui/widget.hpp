@@ -198,8 +198,9 @@ Risposta campo_testo(const char* id, std::string& testo, const OpzioniCampo& opz
 float altezza_campo(std::optional<ImVec2> margine = std::nullopt);
 
 // The toolkit's spinner: an arc turning once a second, `dimensione` points
-// across (0: the default, 18). While one is drawn, `animazione_in_corso`
-// says frames must go on.
+// across (0: the default). While one is drawn, `animazione_in_corso` says
+// frames must go on.
+inline constexpr float DIMENSIONE_SPINNER = 18.0f;
 void spinner(float dimensione = 0.0f);
 // A spinner was drawn in the last frame laid out.
 bool animazione_in_corso();

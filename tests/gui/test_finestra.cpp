@@ -58,11 +58,13 @@
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
 #include "ui/widget.hpp"
+#include "gui/finestra_di_prova.hpp"
 
 namespace carvesta::interfaccia {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace prova;
 
 constexpr const char* TITOLO_ATTESO = "Mappa lavori Carvesta  \u00b7  v1.4.0";
 // Every character the scenes must show as a glyph of its own.
@@ -70,114 +72,6 @@ constexpr const char* CARATTERI_DI_PROVA =
     "Prova: \u00e0\u00e8\u00e9\u00ec\u00f2\u00f9 \u2013 \u2026 \u00b7 \u26a0 \u2714 \U0001F195 \U0001F5D1\n"
     "\u00c0\u00c8\u00c9\u00cc\u00d2\u00d9 \u00abcitazione\u00bb perch\u00e9 cos\u00ec";
 
-struct Colore {
-    int r, g, b;
-};
-
-// A captured frame, top row first.
-struct Schermata {
-    int larghezza = 0;
-    int altezza = 0;
-    std::vector<unsigned char> rgba;
-
-    Colore pixel(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * larghezza + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-struct Rettangolo {
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
-    bool vuoto() const { return x1 < x0 || y1 < y0; }
-    int larghezza() const { return x1 - x0 + 1; }
-    int altezza() const { return y1 - y0 + 1; }
-    ImVec2 centro() const { return ImVec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f); }
-};
-
-::testing::AssertionResult colore_vicino(Colore c, Colore atteso, int tolleranza = 2) {
-    if (std::abs(c.r - atteso.r) <= tolleranza && std::abs(c.g - atteso.g) <= tolleranza &&
-        std::abs(c.b - atteso.b) <= tolleranza)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << c.r << "," << c.g << "," << c.b << ") instead of (" << atteso.r
-                                         << "," << atteso.g << "," << atteso.b << ")";
-}
-
-// A colour seen through the backdrop `volte` times (black at alpha 100).
-Colore attenuato(Colore c, int volte = 1) {
-    double f = 1.0;
-    for (int i = 0; i < volte; ++i) f *= (255.0 - 100.0) / 255.0;
-    return {static_cast<int>(std::lround(c.r * f)), static_cast<int>(std::lround(c.g * f)),
-            static_cast<int>(std::lround(c.b * f))};
-}
-
-constexpr Colore BIANCO{255, 255, 255};
-constexpr Colore GRIGIO_BORDO{181, 181, 181};
-constexpr Colore FONDO_MAPPA{238, 238, 236};
-
-// The pure white pixels: with dialogs open, only the one on top is not
-// dimmed by a backdrop.
-Rettangolo area_bianca(const Schermata& s) {
-    Rettangolo r{s.larghezza, s.altezza, -1, -1};
-    for (int y = 0; y < s.altezza; ++y)
-        for (int x = 0; x < s.larghezza; ++x) {
-            const Colore c = s.pixel(x, y);
-            if (c.r == 255 && c.g == 255 && c.b == 255) {
-                r.x0 = std::min(r.x0, x);
-                r.y0 = std::min(r.y0, y);
-                r.x1 = std::max(r.x1, x);
-                r.y1 = std::max(r.y1, y);
-            }
-        }
-    return r;
-}
-
-// The near-black filled rectangles inside `dove` (primary buttons), left to
-// right: connected dark areas at least as big as a button.
-std::vector<Rettangolo> pulsanti_scuri(const Schermata& s, const Rettangolo& dove, float scala) {
-    const auto scuro = [&](int x, int y) {
-        const Colore c = s.pixel(x, y);
-        return std::max({c.r, c.g, c.b}) <= 40;
-    };
-    std::vector<char> visto(static_cast<std::size_t>(s.larghezza) * s.altezza, 0);
-    std::vector<Rettangolo> trovati;
-    for (int y = dove.y0; y <= dove.y1; ++y)
-        for (int x = dove.x0; x <= dove.x1; ++x) {
-            if (visto[y * s.larghezza + x] || !scuro(x, y)) continue;
-            Rettangolo r{x, y, x, y};
-            long quanti = 0;
-            std::vector<std::pair<int, int>> pila{{x, y}};
-            visto[y * s.larghezza + x] = 1;
-            while (!pila.empty()) {
-                auto [px, py] = pila.back();
-                pila.pop_back();
-                ++quanti;
-                r.x0 = std::min(r.x0, px);
-                r.y0 = std::min(r.y0, py);
-                r.x1 = std::max(r.x1, px);
-                r.y1 = std::max(r.y1, py);
-                const int vicini[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
-                for (const auto& v : vicini) {
-                    if (v[0] < dove.x0 || v[0] > dove.x1 || v[1] < dove.y0 || v[1] > dove.y1) continue;
-                    char& segno = visto[v[1] * s.larghezza + v[0]];
-                    if (segno || !scuro(v[0], v[1])) continue;
-                    segno = 1;
-                    pila.push_back({v[0], v[1]});
-                }
-            }
-            const bool grande = r.larghezza() >= 24 * scala && r.altezza() >= 16 * scala;
-            const bool pieno = quanti >= 0.5 * r.larghezza() * r.altezza();
-            if (grande && pieno) trovati.push_back(r);
-        }
-    std::sort(trovati.begin(), trovati.end(), [](const Rettangolo& a, const Rettangolo& b) { return a.x0 < b.x0; });
-    return trovati;
-}
-
-std::string leggi_file(const fs::path& percorso) {
-    std::ifstream f(percorso, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // The window's title as the X server holds it (UTF-8).
 std::string titolo_x11(GLFWwindow* finestra) {
@@ -248,146 +142,6 @@ Window finestra_del_processo(Display* d, pid_t pid) {
     return None;
 }
 
-// A window with the UI kit's widgets alone.
-class AppVetrina final : public AppFinestra {
-public:
-    explicit AppVetrina(std::function<void()> corpo) : corpo_(std::move(corpo)) {}
-    void fotogramma(const InputFotogramma&) override {
-        ui::OpzioniPannello o;
-        o.dimensione = ImGui::GetMainViewport()->Size;
-        o.margine = ImVec2(40.0f, 40.0f);
-        ui::Pannello pannello("##vetrina", o);
-        corpo_();
-    }
-    void chiusura() override {}
-
-private:
-    std::function<void()> corpo_;
-};
-
-class Finestra : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (./test starts Xvfb)";
-
-        // A user of our own: settings, cache and home in a fresh folder,
-        // before anything reads them.
-        std::string modello = (fs::temp_directory_path() / "carvesta-finestra-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modello.data()), nullptr);
-        radice_ = modello;
-        fs::create_directories(radice_ / "config");
-        fs::create_directories(radice_ / "cache");
-        ::setenv("HOME", radice_.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (radice_ / "config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (radice_ / "cache").c_str(), 1);
-    }
-
-    void TearDown() override {
-        vetrina_.reset();
-        programma_.reset();
-        runner_.reset();
-        if (!radice_.empty()) fs::remove_all(radice_);
-    }
-
-    // Settings with a base folder (so the settings window stays closed) and
-    // an archive holding `lavori`.
-    void prepara_archivio(const std::vector<Lavoro>& lavori) {
-        fs::create_directories(radice_ / "base");
-        file_archivio_ = (radice_ / "base" / "lavori.json").string();
-        Archivio archivio{categorie_predefinite(), lavori};
-        ASSERT_TRUE(salva_archivio(file_archivio_, archivio).ok());
-        Impostazioni imp = impostazioni_predefinite();
-        imp.file_dati = file_archivio_;
-        imp.archivio_base = (radice_ / "base").string();
-        imp.archivi = {VoceArchivio{"Lavori", file_archivio_, imp.archivio_base}};
-        ASSERT_TRUE(salva_impostazioni(imp).ok());
-    }
-
-    void avvia(const ConfigurazioneProgramma& configurazione = {}) {
-        runner_ = std::make_unique<Runner>(opzioni_programma());
-        ASSERT_TRUE(runner_->apri()) << "no window on " << std::getenv("DISPLAY");
-        programma_ = crea_programma(*runner_, configurazione);
-        ASSERT_NE(programma_, nullptr);
-        in_prova_ = programma_.get();
-        ritocca_input();
-    }
-
-    // The UI kit alone in the window: `corpo` inside a white panel over the
-    // whole window, with the program's fonts and style.
-    void avvia_vetrina(std::function<void()> corpo) {
-        runner_ = std::make_unique<Runner>(opzioni_programma());
-        ASSERT_TRUE(runner_->apri()) << "no window on " << std::getenv("DISPLAY");
-        ui::prepara_caratteri(runner_->scala());
-        stile::imposta_tema_chiaro(ImGui::GetStyle(), runner_->scala());
-        vetrina_ = std::make_unique<AppVetrina>(std::move(corpo));
-        in_prova_ = vetrina_.get();
-        ritocca_input();
-    }
-
-    void ritocca_input() {
-        runner_->imposta_ritocco_input([this](ImGuiIO& io) {
-            if (puntatore_) io.MousePos = *puntatore_;
-            io.MouseDown[0] = premuto_;
-            io.MouseWheel += rotella_;
-            rotella_ = 0.0f;
-        });
-        scala_ = runner_->scala();
-        fotogrammi(3);
-    }
-
-    App& app() { return programma_->app(); }
-
-    void fotogrammi(int quanti) { ASSERT_TRUE(runner_->esegui_fotogrammi(*in_prova_, quanti)); }
-
-    // A primary click at `punto`, frame by frame as a hand would: move,
-    // press, release.
-    void clic(ImVec2 punto) {
-        puntatore_ = punto;
-        premuto_ = false;
-        fotogrammi(2);
-        premuto_ = true;
-        fotogrammi(1);
-        premuto_ = false;
-        fotogrammi(2);
-    }
-
-    void premi(int tasto) {
-        runner_->simula_tasto(tasto, true);
-        fotogrammi(1);
-        runner_->simula_tasto(tasto, false);
-        fotogrammi(2);
-    }
-
-    // Draws one frame more (the atlas may still lack a character in the
-    // first), keeps its pixels and saves them as `nome`.png.
-    Schermata cattura(const std::string& nome) {
-        fotogrammi(2);
-        Schermata s;
-        const bool disegnato = runner_->esegui_fotogrammi(*in_prova_, 1, [&](Runner& r, int) {
-            s.rgba = r.leggi_pixel(s.larghezza, s.altezza);
-        });
-        EXPECT_TRUE(disegnato);
-        EXPECT_GT(s.larghezza, 0);
-        const std::string file = std::string(CARTELLA_SCHERMATE) + "/" + nome + ".png";
-        EXPECT_NE(stbi_write_png(file.c_str(), s.larghezza, s.altezza, 4, s.rgba.data(), s.larghezza * 4), 0)
-            << file;
-        return s;
-    }
-
-    ImGuiWindow* finestra_imgui(const char* nome) { return ImGui::FindWindowByName(nome); }
-
-    fs::path radice_;
-    std::string file_archivio_;
-    std::unique_ptr<Runner> runner_;
-    std::unique_ptr<FinestraProgramma> programma_;
-    std::unique_ptr<AppVetrina> vetrina_;
-    AppFinestra* in_prova_ = nullptr;
-    std::optional<ImVec2> puntatore_;
-    bool premuto_ = false;
-    float rotella_ = 0.0f;  // wheel steps for the next frame
-    float scala_ = 1.0f;
-};
 
 Lavoro lavoro_di_prova() {
     Lavoro l;
@@ -472,11 +226,11 @@ TEST_F(Finestra, TrePannelliConFondiESeparatori) {
     const Schermata s = cattura("pannelli");
     const int l = s.larghezza, a = s.altezza;
 
-    // Top panel across the window, as tall as its margins (its body is
-    // empty); the side panel 290 wide at the right below it; the map in the
-    // rest.
+    // Top panel across the window, as tall as its one row (the search field
+    // and the buttons, 26) and its margins of 10; the side panel 290 wide at
+    // the right below it; the map in the rest.
     const int alto = static_cast<int>(std::lround(ricerca->Size.y));
-    EXPECT_EQ(alto, static_cast<int>(std::lround(20 * scala_)));
+    EXPECT_NEAR(alto, (26.0f + 2.0f * 10.0f) * scala_, 1.0f);
     EXPECT_FLOAT_EQ(ricerca->Size.x, static_cast<float>(l));
     const int lato = static_cast<int>(std::lround(290 * scala_));
     EXPECT_FLOAT_EQ(laterale->Size.x, static_cast<float>(lato));
@@ -693,7 +447,7 @@ TEST_F(Finestra, DialogoDiAggiornamentoSopraLAvviso) {
     EXPECT_FALSE(app().avviso.has_value());
 }
 
-TEST_F(Finestra, EditorLargo460ConIlSuoTitolo) {
+TEST_F(Finestra, EditorAlmenoLargo460ConIlSuoTitolo) {
     prepara_archivio({lavoro_di_prova()});
     avvia();
     FormLavoro form;
@@ -705,7 +459,8 @@ TEST_F(Finestra, EditorLargo460ConIlSuoTitolo) {
     ImGuiWindow* editor = finestra_imgui("###finestra_lavoro");
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Active);
-    EXPECT_FLOAT_EQ(editor->Size.x, 460.0f * scala_);
+    // As wide as its grid, never below 460.
+    EXPECT_GE(editor->Size.x, 460.0f * scala_);
     EXPECT_FALSE(editor->ScrollbarY);
     EXPECT_NEAR(editor->Pos.x + editor->Size.x * 0.5f, s.larghezza * 0.5f, 1.0f);
     // Its shadow falls below it and leaves the window itself white.
@@ -944,12 +699,12 @@ std::string tile_numerata(Colore fondo, std::uint32_t x, std::uint32_t y) {
         }
         cx += 4 * passo;
     }
-    return prova::codifica_png(256, 256, rgba.data(), PNG_FORMAT_RGBA);
+    return carvesta::prova::codifica_png(256, 256, rgba.data(), PNG_FORMAT_RGBA);
 }
 
 class MappaConTile : public Finestra {
 protected:
-    static void SetUpTestSuite() { certificati_ = new prova::CertificatiProva; }
+    static void SetUpTestSuite() { certificati_ = new carvesta::prova::CertificatiProva; }
     static void TearDownTestSuite() {
         delete certificati_;
         certificati_ = nullptr;
@@ -958,7 +713,7 @@ protected:
     void SetUp() override {
         Finestra::SetUp();
         if (IsSkipped()) return;
-        server_ = std::make_unique<prova::ServerProva>(certificati_->certificato(), certificati_->chiave());
+        server_ = std::make_unique<carvesta::prova::ServerProva>(certificati_->certificato(), certificati_->chiave());
         server_->gestisci([](const httplib::Request& q, httplib::Response& r) {
             // .../{z}/{x}/{y}.jpeg or .png; the layer's name gives the colour.
             std::vector<std::uint32_t> numeri;
@@ -1016,8 +771,8 @@ protected:
         return s;
     }
 
-    static inline prova::CertificatiProva* certificati_ = nullptr;
-    std::unique_ptr<prova::ServerProva> server_;
+    static inline carvesta::prova::CertificatiProva* certificati_ = nullptr;
+    std::unique_ptr<carvesta::prova::ServerProva> server_;
 };
 
 TEST_F(MappaConTile, DisegnataTrascinataZoomataPoiFerma) {

@@ -18,6 +18,7 @@
 #include "app/nucleo/archivi.hpp"
 #include "model/percorsi.hpp"
 #include "risorse_incorporate.hpp"
+#include "app/interfaccia/menu_lavoro.hpp"
 #include "app/interfaccia/pannello_mappa.hpp"
 #include "anteprime/anteprime.hpp"
 #include "anteprime/caricatore.hpp"
@@ -28,6 +29,7 @@
 #include "ui/modali.hpp"
 #include "ui/stile.hpp"
 #include "ui/testo_ui.hpp"
+#include "ui/widget.hpp"
 
 namespace carvesta::interfaccia {
 
@@ -94,6 +96,7 @@ void FinestraProgramma::fotogramma(const InputFotogramma& input) {
 void FinestraProgramma::chiusura() { salva_vista_in_uscita(*app_); }
 
 bool FinestraProgramma::in_movimento() const { return mappa_.in_movimento || ui::animazione_in_corso(); }
+
 
 void FinestraProgramma::pannello_ricerca(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -165,7 +168,8 @@ void FinestraProgramma::pannello_mappa(CodaAzioni& coda, App& app) {
     LivelloTile* livello = app.livelli[static_cast<std::size_t>(app.impostazioni.sfondo)].get();
     std::optional<FonteLivello> fonte;
     if (livello) fonte.emplace(*livello, fabbrica_texture_);
-    interfaccia::pannello_mappa(coda, app, mappa_, fonte ? &*fonte : nullptr, MenuPin{});
+    interfaccia::pannello_mappa(coda, app, mappa_, fonte ? &*fonte : nullptr,
+                                [](const Lavoro& lavoro, CodaAzioni& azioni) { menu_contestuale_lavoro(lavoro, azioni); });
 }
 
 void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {
@@ -176,9 +180,15 @@ void FinestraProgramma::finestra_lavoro(App& app, RichiesteEditor& richieste) {
     ui::Finestra finestra("###finestra_lavoro", &richieste.aperta, o);
     if (!finestra) return;
     // This frame's copies: the body may not change them.
-    const std::string base = app.impostazioni.archivio_base;
-    const std::vector<Categoria> categorie = clona_categorie(app.archivio.categorie);
-    interfaccia::finestra_lavoro(*app.form, base, categorie, app.cache_anteprime.get(), richieste);
+    DatiEditor dati;
+    dati.base = app.impostazioni.archivio_base;
+    dati.categorie.categorie = clona_categorie(app.archivio.categorie);
+    dati.anteprime = app.cache_anteprime.get();
+    dati.gui = app.servizi.gui;
+    dati.cartella_esiste = [&app](const std::string& percorso) {
+        return app.controllo_cartelle.esiste(app.servizi, percorso);
+    };
+    interfaccia::finestra_lavoro(*app.form, dati, richieste);
 }
 
 void FinestraProgramma::finestra_impostazioni(App& app, RichiesteImpostazioni& richieste) {

@@ -5,14 +5,6 @@
 
 namespace carvesta::interfaccia {
 
-void pannello_ricerca(App&) {}
-
-void pannello_laterale(CodaAzioni&, App&) {}
-
-void finestra_lavoro(FormLavoro&, const std::string&, const std::vector<Categoria>&, Anteprime*,
-                     RichiesteEditor&) {}
-
 void finestra_impostazioni(App&, RichiesteImpostazioni&) {}
-
 
 }  // namespace carvesta::interfaccia

@@ -188,19 +188,15 @@ LivelloLavori::Esito LivelloLavori::disegna(const FotogrammaMappa& mappa, StatoL
     }
 
     // The menus stay open from frame to frame until closed.
-    if (ImGui::BeginPopup(MENU_MAPPA)) {
-        menu_mappa(punto_menu_mappa ? *punto_menu_mappa : std::nullopt, esito.azioni);
-        ImGui::EndPopup();
-    }
-    if (ImGui::BeginPopup(MENU_PIN)) {
+    if (ui::Menu menu(MENU_MAPPA); menu) menu_mappa(punto_menu_mappa ? *punto_menu_mappa : std::nullopt, esito.azioni);
+    if (ui::Menu menu(MENU_PIN); menu) {
         const Lavoro* lavoro = nullptr;
         for (const Lavoro* l : lavori)
             if (stato.menu_pin && l->id == *stato.menu_pin) lavoro = l;
         if (lavoro && menu_pin)
             menu_pin(*lavoro, esito.azioni);
         else
-            ImGui::CloseCurrentPopup();  // its job is gone
-        ImGui::EndPopup();
+            menu.chiudi();  // its job is gone
     } else {
         stato.menu_pin.reset();
     }
