@@ -869,6 +869,152 @@ TEST_F(MappaConTile, LeQuattroMappeDiBase) {
     }
 }
 
+// Fifty jobs in three categories whose symbols are a letter, "★" and an
+// emoji, one with a picture in its folder, around the view's centre.
+Archivio archivio_da_mappa(const fs::path& base) {
+    Archivio a;
+    a.categorie = {Categoria{1, "Cantieri", {207, 46, 46}, "C"}, Categoria{2, "Rilievi", {40, 110, 200}, "\u2605"},
+                   Categoria{3, "Impianti", {255, 220, 0}, "\U0001F3E0"}};
+    for (std::uint64_t i = 1; i <= 50; ++i) {
+        Lavoro l;
+        l.id = i;
+        l.numero = "24-" + std::to_string(100 + i);
+        l.nome = "Lavoro " + std::to_string(i);
+        l.cliente = i % 2 ? "Cliente SA" : "";
+        l.indirizzo = "Via Nassa " + std::to_string(i) + ", Lugano";
+        l.categoria = 1 + i % 3;
+        // A spiral around the first job, which sits at the centre.
+        const double r = i == 1 ? 0.0 : 0.012 + 0.0022 * static_cast<double>(i - 2), t = 0.7 * static_cast<double>(i);
+        l.lat = 46.0 + r * std::sin(t) * 0.7;
+        l.lon = 8.95 + r * std::cos(t);
+        a.lavori.push_back(l);
+    }
+    a.lavori[0].cartella = "Cantiere Uno";
+    a.lavori[0].note = "Accesso dal cortile.";
+    fs::create_directories(base / "Cantiere Uno");
+    ImmagineColore foto{400, 300, std::vector<std::uint8_t>(400 * 300 * 4)};
+    for (std::size_t p = 0; p < foto.rgba.size(); p += 4) {
+        const std::size_t x = (p / 4) % 400, y = (p / 4) / 400;
+        foto.rgba[p] = static_cast<std::uint8_t>(x * 255 / 400);
+        foto.rgba[p + 1] = static_cast<std::uint8_t>(y * 255 / 300);
+        foto.rgba[p + 2] = 160;
+        foto.rgba[p + 3] = 255;
+    }
+    std::ofstream(base / "Cantiere Uno" / "anteprima.png", std::ios::binary) << carvesta::prova::codifica_png(foto);
+    return a;
+}
+
+TEST_F(MappaConTile, PinEtichetteSchedaMenuSegnapostoESuggerimenti) {
+    prepara_archivio({});
+    ASSERT_TRUE(salva_archivio(file_archivio_, archivio_da_mappa(radice_ / "base")).ok());
+    avvia_con_tile();
+    app().memoria_mappa.centra(46.0, 8.95);
+    app().memoria_mappa.zoom = 12.0;
+    ASSERT_TRUE(attendi_tile());
+    fotogrammi(20);
+    cattura("pin_etichette_zoom12");
+
+    // The map's middle: the first job's tip.
+    ImGuiWindow* mappa = finestra_imgui("##pannello_mappa");
+    ASSERT_NE(mappa, nullptr);
+    const ImVec2 centro(mappa->Pos.x + mappa->Size.x / 2, mappa->Pos.y + mappa->Size.y / 2);
+    const ImVec2 sul_pin(centro.x, centro.y - 20.0f * scala_);
+
+    // Hovered: highlighted, and after the delay its card, with the picture once loaded.
+    puntatore_ = sul_pin;
+    for (int i = 0; i < 60; ++i) {
+        fotogrammi(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    cattura("scheda_pin");
+
+    // Its menu; then the map's menu at an empty place.
+    clic_destro(sul_pin);
+    cattura("menu_pin");
+    EXPECT_FALSE(app().punto_menu_mappa) << "a click on a pin remembers no map point";
+    clic(ImVec2(centro.x - 300.0f * scala_, centro.y + 250.0f * scala_));  // closes the menu
+    const ImVec2 vuoto(mappa->Pos.x + 40.0f * scala_, mappa->Pos.y + mappa->Size.y - 60.0f * scala_);
+    clic_destro(vuoto);
+    cattura("menu_mappa");
+    EXPECT_TRUE(app().punto_menu_mappa);
+    clic(ImVec2(centro.x - 300.0f * scala_, centro.y + 250.0f * scala_));
+
+    // The search marker, and the two placement hints.
+    app().segnaposto = Segnaposto{"Via Nassa 1, 6900 Lugano", 46.002, 8.955};
+    app().posizionamento = posizionamento::NuovoLavoro{};
+    puntatore_ = ImVec2(mappa->Pos.x + 60.0f * scala_, mappa->Pos.y + 200.0f * scala_);
+    cattura("suggerimento_nuovo_lavoro");
+    app().posizionamento = posizionamento::Spostamento{1};
+    cattura("suggerimento_spostamento");
+    app().posizionamento = posizionamento::Nessuno{};
+
+    // A map button hovered, then the attribution of OpenStreetMap.
+    puntatore_ = ImVec2(mappa->Pos.x + mappa->Size.x - 30.0f * scala_, mappa->Pos.y + 30.0f * scala_);
+    for (int i = 0; i < 40; ++i) {
+        fotogrammi(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    cattura("bottone_sopra");
+    app().impostazioni.sfondo = Sfondo::OpenStreetMap;
+    ASSERT_TRUE(attendi_tile());
+    cattura("attribuzione_osm");
+
+    // The job editor with the same picture.
+    app().form = FormLavoro{app().archivio.lavori[0], std::nullopt, false};
+    for (int i = 0; i < 40; ++i) {
+        fotogrammi(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    cattura("editor_con_anteprima");
+}
+
+TEST_F(Finestra, DialogoDiAggiornamentoInOgniStato) {
+    namespace sa = stato_aggiornamento;
+    prepara_archivio({lavoro_di_prova()});
+    avvia();
+    InfoRelease info;
+    info.versione = "1.5.0";
+    info.note_release = "Novità:\n- mappa più veloce\n- anteprime ruotate secondo la foto\n- salvataggio condiviso sicuro";
+    info.url_pagina = "https://codice.example/ditta/mappa/releases/tag/v1.5.0";
+    info.url_download = "https://codice.example/carvesta-lavori-linux-x86_64";
+    info.url_sha256 = info.url_download + ".sha256";
+    info.dimensione = 24'000'000;
+    InfoRelease senza_sha = info;
+    senza_sha.url_sha256.reset();
+    auto ricevuti = std::make_shared<std::atomic<std::uint64_t>>(12'300'000);
+
+    struct Caso {
+        const char* nome;
+        StatoAggiornamento stato;
+        std::size_t pulsanti;  // dark areas: primary buttons, or the bar's filled part
+    };
+    const Caso casi[] = {
+        {"aggiornamento_disponibile", sa::Disponibile{info}, 1},
+        {"aggiornamento_senza_sha256", sa::Disponibile{senza_sha}, 0},
+        {"aggiornamento_scaricamento", sa::Scaricamento{info, ricevuti}, 1},  // no button: the bar
+        {"aggiornamento_installato", sa::Installato{"/opt/carvesta-lavori"}, 1},
+        {"aggiornamento_errore", sa::Errore{"Download interrotto: connessione chiusa dal server"}, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        app().aggiornamento = c.stato;
+        app().dialogo_aggiornamento = true;
+        const Schermata s = cattura(c.nome);
+        EXPECT_TRUE(app().dialogo_aggiornamento);
+        const Rettangolo dialogo = area_bianca(s);
+        ASSERT_FALSE(dialogo.vuoto());
+        EXPECT_GE(dialogo.larghezza(), static_cast<int>(440 * scala_));
+        EXPECT_EQ(pulsanti_scuri(s, dialogo, scala_).size(), c.pulsanti);
+    }
+    // "OK" of the error closes the dialog and clears the error.
+    const Schermata s = cattura("aggiornamento_errore_ok");
+    const std::vector<Rettangolo> ok = pulsanti_scuri(s, area_bianca(s), scala_);
+    ASSERT_EQ(ok.size(), 1u);
+    clic(ok[0].centro());
+    EXPECT_FALSE(app().dialogo_aggiornamento);
+    EXPECT_EQ(app().aggiornamento, StatoAggiornamento{sa::Inattivo{}});
+}
+
 TEST_F(Finestra, ProgrammaTogliIResiduiEdEsceBeneAllaChiusura) {
     const fs::path cartella = radice_ / "programma";
     fs::create_directories(cartella);
