@@ -192,11 +192,11 @@ TEST_F(Pannelli, DalleCoordinateAlLavoroSalvato) {
     EXPECT_DOUBLE_EQ(app().memoria_mappa.zoom, 16.0);
     cattura("e2e_segnaposto");
 
-    // Right of the field and "Cerca", the spinner gone.
-    const float cerca = ui::dimensione_pulsante(ui::testo_formattato("Cerca", 11.5f, stile::BIANCO, true, 1.2f)).x;
-    const float aggiungi =
-        ui::dimensione_pulsante(ui::testo_formattato("+ Aggiungi lavoro qui", 11.5f, stile::NERO, false, 1.2f)).x;
-    clic(ImVec2((18.0f + 360.0f + 8.0f) * s + cerca + 8.0f * s + aggiungi * 0.5f, (10.0f + 13.0f) * s));
+    // The marker sits at the middle of the map: a click on it opens the editor there.
+    ImGuiWindow* mappa = finestra_imgui("##pannello_mappa");
+    ASSERT_NE(mappa, nullptr);
+    const ImVec2 centro(mappa->Pos.x + mappa->Size.x / 2, mappa->Pos.y + mappa->Size.y / 2);
+    clic(centro);
     ASSERT_TRUE(app().form.has_value());
     ASSERT_TRUE(app().form->nuovo);
 
@@ -231,6 +231,11 @@ TEST_F(Pannelli, DalleCoordinateAlLavoroSalvato) {
     // Its row: in the side panel's list, which shows the selection.
     const std::vector<const Lavoro*> elenco = lavori_visibili(app());
     EXPECT_TRUE(std::any_of(elenco.begin(), elenco.end(), [](const Lavoro* l) { return l->id == 31u; }));
+    // Its pin: selected, drawn on top at the middle of the map.
+    const Schermata dopo = cattura("e2e_pin");
+    const int testa_y = static_cast<int>(centro.y - 2.4f * 13.75f * s);
+    EXPECT_FALSE(colore_vicino(dopo.pixel(static_cast<int>(centro.x - 9.0f * s), testa_y), FONDO_MAPPA, 6))
+        << "no pin head above the marker's point";
     app().filtro = "casa nuova";
     cattura("e2e_salvato");
 }
