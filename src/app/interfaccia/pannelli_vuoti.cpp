@@ -12,7 +12,4 @@ void pannello_laterale(CodaAzioni&, App&) {}
 void finestra_lavoro(FormLavoro&, const std::string&, const std::vector<Categoria>&, Anteprime*,
                      RichiesteEditor&) {}
 
-void finestra_impostazioni(App&, RichiesteImpostazioni&) {}
-
-
 }  // namespace carvesta::interfaccia
