@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "app/interfaccia/editor_categorie.hpp"
+#include "app/interfaccia/finestra_impostazioni.hpp"
 #include "app/interfaccia/pannelli.hpp"
 #include "app/interfaccia/testi_sezioni.hpp"
 #include "model/cartelle.hpp"
@@ -23,16 +24,13 @@ namespace carvesta::interfaccia {
 
 namespace {
 
-// The platform's own file manager and path examples.
+// The platform's own file manager and path example.
 #ifdef _WIN32
 constexpr const char* AIUTO_CARTELLA = "Mostra il file in Esplora risorse";
 constexpr const char* ESEMPIO_BASE = "es. \\\\NAS\\Archivio\\Lavori  oppure  Z:\\Lavori";
-constexpr const char* TESTO_NESSUNA_RELEASE =
-    "Nessuna release pubblicata sul repository: pubblicane una con pubblica-release.ps1.";
 #else
 constexpr const char* AIUTO_CARTELLA = "Mostra il file nel file manager";
 constexpr const char* ESEMPIO_BASE = "es. /mnt/nas/Archivio/Lavori  oppure  /media/Lavori";
-constexpr const char* TESTO_NESSUNA_RELEASE = "Nessuna release pubblicata sul repository: pubblicane una.";
 #endif
 
 constexpr float LARGHEZZA_MINIMA = 470.0f;
@@ -171,19 +169,22 @@ void sezione_cartella_base(App& app) {
 }
 
 void riga_stato_aggiornamento(const App& app) {
-    namespace sa = stato_aggiornamento;
-    const StatoAggiornamento& stato = app.aggiornamento;
-    if (const auto* a = std::get_if<sa::Aggiornato>(&stato)) {
-        ui::etichetta(ui::testo_formattato("\u2714 Hai già l'ultima versione (pubblicata: " + a->versione + ")",
-                                           stile::TESTO_CORPO, VERDE, false, 0.0f));
-    } else if (std::holds_alternative<sa::NessunaRelease>(stato)) {
-        ui::etichetta_attenzione(TESTO_NESSUNA_RELEASE);
-    } else if (const auto* d = std::get_if<sa::Disponibile>(&stato)) {
-        ui::etichetta("\U0001F195 Disponibile la versione " + d->info.versione);
-    } else if (const auto* e = std::get_if<sa::Errore>(&stato)) {
-        // The update dialog shows it then.
-        if (!app.dialogo_aggiornamento)
-            ui::etichetta(ui::testo_formattato(e->testo, stile::TESTO_CORPO, stile::ROSSO, false, 0.0f));
+    using Aspetto = RigaAggiornamento::Aspetto;
+    const auto riga = riga_aggiornamento(app.aggiornamento, app.dialogo_aggiornamento);
+    if (!riga) return;
+    switch (riga->aspetto) {
+        case Aspetto::Verde:
+            ui::etichetta(ui::testo_formattato(riga->testo, stile::TESTO_CORPO, VERDE, false, 0.0f));
+            break;
+        case Aspetto::Attenzione:
+            ui::etichetta_attenzione(riga->testo);
+            break;
+        case Aspetto::Normale:
+            ui::etichetta(riga->testo);
+            break;
+        case Aspetto::Errore:
+            ui::etichetta(ui::testo_formattato(riga->testo, stile::TESTO_CORPO, stile::ROSSO, false, 0.0f));
+            break;
     }
 }
 
@@ -209,6 +210,20 @@ void sezione_aggiornamenti(App& app, RichiesteImpostazioni& richieste) {
 }
 
 }  // namespace
+
+std::optional<RigaAggiornamento> riga_aggiornamento(const StatoAggiornamento& stato, bool dialogo_aperto) {
+    namespace sa = stato_aggiornamento;
+    using Aspetto = RigaAggiornamento::Aspetto;
+    if (const auto* a = std::get_if<sa::Aggiornato>(&stato))
+        return RigaAggiornamento{Aspetto::Verde, "\u2714 Hai già l'ultima versione (pubblicata: " + a->versione + ")"};
+    if (std::holds_alternative<sa::NessunaRelease>(stato))
+        return RigaAggiornamento{Aspetto::Attenzione, TESTO_NESSUNA_RELEASE};
+    if (const auto* d = std::get_if<sa::Disponibile>(&stato))
+        return RigaAggiornamento{Aspetto::Normale, "\U0001F195 Disponibile la versione " + d->info.versione};
+    if (const auto* e = std::get_if<sa::Errore>(&stato); e && !dialogo_aperto)
+        return RigaAggiornamento{Aspetto::Errore, e->testo};
+    return std::nullopt;
+}
 
 void finestra_impostazioni(App& app, RichiesteImpostazioni& richieste) {
     sezione_nome(app.impostazioni);
