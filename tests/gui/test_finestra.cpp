@@ -1199,7 +1199,7 @@ TEST_F(FinestraImpostazioni, ScorsaDallAltoInBassoConPickerEPreset) {
     scorri(0.5f);
     cattura("impostazioni_mezzo");
     scorri(1.0f);
-    const Schermata basso = cattura("impostazioni_basso");
+    cattura("impostazioni_basso");
 
     // The colour picker of "Civile", then the preset list of "Industria".
     scorri(0.55f);
@@ -1228,7 +1228,6 @@ TEST_F(FinestraImpostazioni, ScorsaDallAltoInBassoConPickerEPreset) {
     EXPECT_TRUE(ImGui::IsPopupOpen(ImHashStr("##lista", 0, ImHashStr("sim_cat_2", 0, griglia_categorie()->ID)),
                                    ImGuiPopupFlags_None));
     premi(GLFW_KEY_ESCAPE);
-    (void)basso;
 }
 
 TEST_F(FinestraImpostazioni, AllaMinimaAltezzaDellaFinestra) {
