@@ -1015,6 +1015,141 @@ TEST_F(Finestra, DialogoDiAggiornamentoInOgniStato) {
     EXPECT_EQ(app().aggiornamento, StatoAggiornamento{sa::Inattivo{}});
 }
 
+// --- The settings window -------------------------------------------------------
+
+// Three archives (the second's file missing), a base folder that is not
+// there, four categories with symbols: the settings window open over them.
+class FinestraImpostazioni : public Finestra {
+protected:
+    void SetUp() override {
+        Finestra::SetUp();
+        if (IsSkipped()) return;
+        fs::create_directories(radice_ / "base");
+        file_archivio_ = (radice_ / "base" / "lavori.json").string();
+        const std::string altro = (radice_ / "altrove" / "altri lavori.json").string();
+        const std::string terzo = (radice_ / "base" / "archivio storico con un nome molto lungo di progetti.json").string();
+        Archivio archivio{{Categoria{1, "Elettrico", {207, 46, 46}, "\u26A1"},
+                           Categoria{2, "Civile", {30, 110, 200}, "\U0001F3E0"},
+                           Categoria{3, "Industria", {255, 220, 0}, "C4"},
+                           Categoria{4, "Varie", {120, 120, 120}, ""}},
+                          {lavoro_di_prova()}};
+        ASSERT_TRUE(salva_archivio(file_archivio_, archivio).ok());
+        ASSERT_TRUE(salva_archivio(terzo, archivio).ok());
+        Impostazioni imp = impostazioni_predefinite();
+        imp.titolo = "Studio Rossi";
+        imp.file_dati = file_archivio_;
+        imp.archivio_base = (radice_ / "nas" / "Archivio").string();
+        imp.archivi = {VoceArchivio{"Lavori", file_archivio_, imp.archivio_base},
+                       VoceArchivio{"Altri lavori", altro, ""}, VoceArchivio{"Storico", terzo, ""}};
+        ASSERT_TRUE(salva_impostazioni(imp).ok());
+        avvia();
+        app().impostazioni_aperte = true;
+        // The checks of the paths answer from their workers.
+        for (int i = 0; i < 50 && !controlli_arrivati(); ++i) {
+            fotogrammi(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(controlli_arrivati());
+    }
+
+    bool controlli_arrivati() {
+        App& a = app();
+        for (const VoceArchivio& v : a.impostazioni.archivi)
+            if (!a.controllo_file.esiste(a.servizi, v.percorso)) return false;
+        return a.controllo_cartelle.esiste(a.servizi, a.impostazioni.archivio_base).has_value();
+    }
+
+    ImGuiWindow* impostazioni() { return finestra_imgui("###finestra_impostazioni"); }
+
+    void scorri(float frazione) {
+        ImGuiWindow* w = impostazioni();
+        ASSERT_NE(w, nullptr);
+        ImGui::SetScrollY(w, std::round(w->ScrollMax.y * frazione));
+        fotogrammi(2);
+    }
+
+    // The category grid's columns, laid out in the last frame.
+    ImGuiTable* griglia_categorie() {
+        ImGuiWindow* w = impostazioni();
+        return w ? ImGui::TableFindByID(ImHashStr("##griglia_categorie", 0, w->ID)) : nullptr;
+    }
+
+    // The vertical middle of the colour button of the category with colour
+    // `c`, found in the colour column of the screenshot.
+    std::optional<float> riga_del_colore(const Schermata& s, Colore c) {
+        ImGuiTable* t = griglia_categorie();
+        if (!t) return std::nullopt;
+        const int x = static_cast<int>(t->Columns[2].WorkMinX + 8 * scala_);
+        int primo = -1, ultimo = -1;
+        for (int y = 0; y < s.altezza; ++y)
+            if (colore_vicino(s.pixel(x, y), c, 0)) {
+                if (primo < 0) primo = y;
+                ultimo = y;
+            }
+        if (primo < 0) return std::nullopt;
+        return (primo + ultimo) * 0.5f;
+    }
+};
+
+TEST_F(FinestraImpostazioni, ScorsaDallAltoInBassoConPickerEPreset) {
+    ImGuiWindow* w = impostazioni();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->Size.y, (820.0f - 70.0f) * scala_);
+    EXPECT_GT(w->ScrollMax.y, 0.0f) << "the body is taller than the window";
+    cattura("impostazioni_alto");
+    scorri(0.5f);
+    cattura("impostazioni_mezzo");
+    scorri(1.0f);
+    cattura("impostazioni_basso");
+
+    // The colour picker of "Civile", then the preset list of "Industria".
+    scorri(0.55f);
+    Schermata s = cattura("impostazioni_categorie");
+    const auto civile = riga_del_colore(s, {30, 110, 200});
+    ASSERT_TRUE(civile.has_value());
+    ImGuiTable* t = griglia_categorie();
+    ASSERT_NE(t, nullptr);
+    clic(ImVec2(t->Columns[2].WorkMinX + 8 * scala_, *civile));
+    s = cattura("impostazioni_colore");
+    ImGuiWindow* picker = GImGui->NavWindow;
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->Flags & ImGuiWindowFlags_Popup) << picker->Name;
+    premi(GLFW_KEY_ESCAPE);
+
+    s = cattura("impostazioni_categorie");
+    const auto industria = riga_del_colore(s, {255, 220, 0});
+    ASSERT_TRUE(industria.has_value());
+    // The preset arrow: 24 points right of the 36-point field and a spacing.
+    clic(ImVec2(griglia_categorie()->Columns[3].WorkMinX + (36 + 8 + 12) * scala_, *industria));
+    cattura("impostazioni_preset");
+    ImGuiWindow* lista = finestra_imgui("##Combo_00");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->Active);
+    // Its id is the third row's.
+    EXPECT_TRUE(ImGui::IsPopupOpen(ImHashStr("##lista", 0, ImHashStr("sim_cat_2", 0, griglia_categorie()->ID)),
+                                   ImGuiPopupFlags_None));
+    premi(GLFW_KEY_ESCAPE);
+}
+
+TEST_F(FinestraImpostazioni, AllaMinimaAltezzaDellaFinestra) {
+    glfwSetWindowSize(runner_->finestra(), static_cast<int>(std::lround(1280 * scala_)),
+                      static_cast<int>(std::lround(500 * scala_)));
+    for (int i = 0; i < 20; ++i) {
+        fotogrammi(1);
+        int l = 0, a = 0;
+        glfwGetWindowSize(runner_->finestra(), &l, &a);
+        if (a == static_cast<int>(std::lround(500 * scala_))) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    fotogrammi(3);
+    ImGuiWindow* w = impostazioni();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->Size.y, std::max(500.0f - 70.0f, 300.0f) * scala_);
+    cattura("impostazioni_minima_alto");
+    scorri(1.0f);
+    cattura("impostazioni_minima_basso");
+}
+
 TEST_F(Finestra, ProgrammaTogliIResiduiEdEsceBeneAllaChiusura) {
     const fs::path cartella = radice_ / "programma";
     fs::create_directories(cartella);

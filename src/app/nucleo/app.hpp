@@ -76,6 +76,8 @@ struct App {
     bool dialogo_aggiornamento = false;
     // Whether the folders the windows show exist, asked off the frame.
     ControlloCartelle controllo_cartelle;
+    // Whether the archive files the settings list can be looked at.
+    ControlloCartelle controllo_file{&piattaforma::esiste};
 
     std::optional<Segnaposto> segnaposto;
     std::optional<std::string> titolo_finestra;  // last title sent to the window

@@ -1,6 +1,7 @@
 #pragma once
 // "Does this folder exist here?" for lines that the windows redraw every
-// frame (the editor's resolved folder, the settings' base folder). Asking
+// frame (the editor's resolved folder, the settings' base folder; with a
+// check of files, the archive files the settings list). Asking
 // the file system on the frame would freeze the window whenever a share
 // does not answer, so the question goes to a small worker and the frame
 // reads the last answer, refreshed at most about once a second.

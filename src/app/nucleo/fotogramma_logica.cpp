@@ -250,6 +250,7 @@ void esegui_fotogramma(App& app, CorpiFotogramma& corpi, const TastiFotogramma& 
     ricevi_esito_ricerca(app);
     ricevi_anteprime_pronte(app);
     app.controllo_cartelle.ricevi(app.servizi);
+    app.controllo_file.ricevi(app.servizi);
     aggiorna_titolo(app);
     ricevi_messaggio_aggiornamento(app);
     controlla_file_archivio(app);

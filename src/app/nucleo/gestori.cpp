@@ -159,6 +159,9 @@ void gestisci_editor(App& app, const RichiesteEditor& richieste) {
 }
 
 void gestisci_impostazioni(App& app, RichiesteImpostazioni& richieste) {
+    // First, while the archive in use is still the one whose categories the
+    // section showed.
+    gestisci_categorie(app, richieste.categorie);
     if (richieste.controlla_ora) avvia_controllo_aggiornamenti(app, true);
 
     if (richieste.azione) {

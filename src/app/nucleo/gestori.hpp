@@ -37,20 +37,21 @@ struct RichiesteEditor {
     bool annulla = false;                     // "Annulla"
 };
 
-// The settings window's requests of one frame.
-struct RichiesteImpostazioni {
-    bool aperta = true;                      // cleared by the window's close button
-    std::optional<Azione> azione{};          // archive buttons; the last click wins
-    std::optional<std::string> sposta_in{};  // "Sposta quello in uso…": the chosen place
-    bool controlla_ora = false;              // "Controlla ora"
-};
-
 // The category editor's requests of one frame (row positions from 0).
 struct RichiesteCategorie {
     std::optional<std::size_t> sposta_su{};  // "⬆" of that row
     std::optional<std::size_t> elimina{};    // "🗑" of that row
     bool salva = false;                      // "Salva categorie"
     bool annulla = false;                    // "Annulla modifiche"
+};
+
+// The settings window's requests of one frame.
+struct RichiesteImpostazioni {
+    bool aperta = true;                      // cleared by the window's close button
+    std::optional<Azione> azione{};          // archive buttons; the last click wins
+    std::optional<std::string> sposta_in{};  // "Sposta quello in uso…": the chosen place
+    bool controlla_ora = false;              // "Controlla ora"
+    RichiesteCategorie categorie{};          // the category section inside it
 };
 
 // The delete confirmation's answer of one frame.
@@ -78,8 +79,8 @@ inline constexpr const char* MESSAGGIO_ID_ESAURITI =
 // new job can get no id the editor stays open with MESSAGGIO_ID_ESAURITI.
 void gestisci_editor(App& app, const RichiesteEditor& richieste);
 
-// Carries out the settings window's requests in order: "Controlla ora", the
-// archive action (a second run of the dispatcher), "Sposta quello in uso…",
+// Carries out the settings window's requests in order: the category
+// section's save or cancel, "Controlla ora", the archive action (a second run of the dispatcher), "Sposta quello in uso…",
 // then closing (close button, or "Chiudi" inside the window).
 void gestisci_impostazioni(App& app, RichiesteImpostazioni& richieste);
 
