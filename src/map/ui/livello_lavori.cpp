@@ -78,14 +78,18 @@ LivelloLavori::Esito LivelloLavori::disegna(const FotogrammaMappa& mappa, StatoL
         const ImVec2 p = *punto_segnaposto;
         bersagli.push_back({Bersaglio::Tipo::Segnaposto, 0, {ImVec2(p.x - 12, p.y - 12), ImVec2(p.x + 12, p.y + 12)}});
     }
-    std::vector<const Lavoro*> ordinati = lavori;
+    // Most jobs of a large archive lie far away: two comparisons each, before
+    // any copy or ordering (the order among the rest is the same).
+    const RiquadroGeo riquadro = riquadro_ritaglio(proiezione, r.rettangolo);
+    std::vector<const Lavoro*> ordinati;
+    ordinati.reserve(lavori.size());
+    for (const Lavoro* l : lavori)
+        if (riquadro.puo_contenere(l->lat, l->lon)) ordinati.push_back(l);
     ordina_selezionato_ultimo(ordinati, selezionato);
     std::vector<PinDisegnato> pin;
-    const RiquadroGeo riquadro = riquadro_ritaglio(proiezione, r.rettangolo);
+    pin.reserve(ordinati.size());
     const Punto centro_mondo = proiezione.centro_mondo();
     for (const Lavoro* l : ordinati) {
-        // Most jobs of a large archive lie far away: two comparisons each.
-        if (!riquadro.puo_contenere(l->lat, l->lon)) continue;
         const Punto mondo = proietta(l->lat, l->lon, proiezione.zoom);
         const ImVec2 punta(static_cast<float>(proiezione.origine.x + proiezione.larghezza / 2.0 + (mondo.x - centro_mondo.x)),
                            static_cast<float>(proiezione.origine.y + proiezione.altezza / 2.0 + (mondo.y - centro_mondo.y)));
