@@ -3,6 +3,8 @@
 
 #include "ui/cornici.hpp"
 
+#include <algorithm>
+
 #include <cfloat>
 #include <cmath>
 
@@ -25,9 +27,11 @@ constexpr ImGuiWindowFlags PANNELLO = ImGuiWindowFlags_NoTitleBar | ImGuiWindowF
 
 constexpr ImGuiWindowFlags FINESTRA = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                       ImGuiWindowFlags_NoSavedSettings;
-// A window as large as its content never scrolls.
-constexpr ImGuiWindowFlags AL_CONTENUTO =
-    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+// A window as large as its content: it scrolls only when the program's
+// window is too low to hold it, so its last rows ("Salva") stay reachable.
+constexpr ImGuiWindowFlags AL_CONTENUTO = ImGuiWindowFlags_AlwaysAutoResize;
+// Room kept free above and below such a window, in points.
+constexpr float MARGINE_VERTICALE = 10.0f;
 
 constexpr float DIMENSIONE_TITOLO = 14.0f;
 constexpr float SPAZIATURA_TITOLO = 1.0f;
@@ -107,7 +111,8 @@ Finestra::Finestra(const char* id, bool* aperta, const OpzioniFinestra& o) {
     if (o.dimensione) {
         ImGui::SetNextWindowSize(ImVec2(o.dimensione->x * scala, o.dimensione->y * scala));
     } else {
-        ImGui::SetNextWindowSizeConstraints(ImVec2(o.larghezza_minima * scala, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+        const float altezza_massima = std::max(vp->WorkSize.y - 2.0f * MARGINE_VERTICALE * scala, 1.0f);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(o.larghezza_minima * scala, 0.0f), ImVec2(FLT_MAX, altezza_massima));
         flag |= AL_CONTENUTO;
     }
     visibile_ = ImGui::Begin(id, aperta, flag);

@@ -66,7 +66,8 @@ struct OpzioniFinestra {
     // so ImGui draws no title of its own.
     std::string_view titolo;
     // Without a fixed size the window is as large as its content, at least
-    // this wide (points), and never scrolls.
+    // this wide (points); it scrolls only when the program's window is too
+    // low to hold it.
     float larghezza_minima = 0.0f;
     // A fixed size in points; a taller body scrolls.
     std::optional<ImVec2> dimensione;

@@ -173,12 +173,23 @@ TEST_F(Pannelli, EditorNuovoEdEsistente) {
     ridimensiona(800, 820);
     app().form = esistente;
     cattura("editor_esistente_800");
+
+    // In the lowest window the editor fits and scrolls: "Salva" can be reached.
+    app().form.reset();
+    ridimensiona(800, 500);
+    app().form = esistente;
+    cattura("editor_esistente_800x500");
+    ImGuiWindow* basso = finestra_imgui("###finestra_lavoro");
+    ASSERT_NE(basso, nullptr);
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    EXPECT_GE(basso->Pos.y, vp->WorkPos.y);
+    EXPECT_LE(basso->Pos.y + basso->Size.y, vp->WorkPos.y + vp->WorkSize.y);
+    EXPECT_TRUE(basso->ScrollbarY);
 }
 
-// The whole road by hand: coordinates typed in the search field, Enter, the
-// marker's "+ Aggiungi lavoro qui" (the map panel, where the marker itself
-// would be clicked, has no body yet), the name typed in the editor, "Salva":
-// the job is in the archive file and its row in the list, selected.
+// The whole road by hand: coordinates typed in the search field, Enter, a
+// click on the marker on the map, the name typed in the editor, "Salva": the
+// job is in the archive file, its row in the list, its pin at the marker.
 TEST_F(Pannelli, DalleCoordinateAlLavoroSalvato) {
     prepara_archivio_con(archivio_di_prova());
     avvia();

@@ -147,8 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoFinestra{"FissaScorre", ImVec2(520.0f, 300.0f), 0.0f, 40, ImVec2(520.0f, 300.0f), true},
                       CasoFinestra{"FissaBreve", ImVec2(520.0f, 300.0f), 0.0f, 2, ImVec2(520.0f, 300.0f), false},
                       CasoFinestra{"AlContenutoLargaAlmeno", std::nullopt, 460.0f, 2, ImVec2(460.0f, 0.0f), false},
-                      CasoFinestra{"AlContenutoNonScorreMai", std::nullopt, 460.0f, 40, ImVec2(460.0f, 0.0f),
-                                   false}),
+                      CasoFinestra{"AlContenutoAltaNonScorre", std::nullopt, 460.0f, 20, ImVec2(460.0f, 0.0f),
+                                   false},
+                      // Taller than the display: as tall as the display allows
+                      // (10 points free above and below), and it scrolls.
+                      CasoFinestra{"AlContenutoTroppoAltaScorre", std::nullopt, 460.0f, 60,
+                                   ImVec2(460.0f, DISPLAY.y - 20.0f), true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Cornici, IlTitoloNelloStileDelleIntestazioni) {
