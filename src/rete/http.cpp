@@ -218,6 +218,10 @@ Risultato<std::unique_ptr<Trasferimento>, ErroreHttp> prepara(std::string url, c
     curl_easy_setopt(h, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // A transfer dropped while its host name is still being looked up does
+    // not wait for the lookup: stopping a tile layer or the program stays quick
+    // even when the name server does not answer.
+    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->buffer_errore);
     curl_easy_setopt(h, CURLOPT_USERAGENT, t->user_agent.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, t->intestazioni_richiesta.get());

@@ -117,6 +117,12 @@ Finestra::Finestra(const char* id, bool* aperta, const OpzioniFinestra& o) {
     }
     visibile_ = ImGui::Begin(id, aperta, flag);
     if (!visibile_) return;
+    // After the program's window shrank, a window placed before keeps its
+    // place: brought back inside, so its buttons stay in reach.
+    const ImVec2 pos = ImGui::GetWindowPos(), dim = ImGui::GetWindowSize();
+    const ImVec2 massimo(vp->WorkPos.x + vp->WorkSize.x - dim.x, vp->WorkPos.y + vp->WorkSize.y - dim.y);
+    const ImVec2 dentro(std::max(vp->WorkPos.x, std::min(pos.x, massimo.x)), std::max(vp->WorkPos.y, std::min(pos.y, massimo.y)));
+    if (dentro.x != pos.x || dentro.y != pos.y) ImGui::SetWindowPos(dentro);
     ombra_finestra();
     titolo_finestra(o.titolo);
 }

@@ -231,3 +231,30 @@ TEST_F(Cornici, OmbraSoloFuoriEScesaInBasso) {
 
 }  // namespace
 }  // namespace carvesta::ui
+
+namespace carvesta::ui {
+namespace {
+
+TEST_F(Cornici, UnaFinestraRestaDentroQuandoIlProgrammaSiRestringe) {
+    bool aperta = true;
+    const auto corpo = [&] {
+        OpzioniFinestra o;
+        o.titolo = "Modifica lavoro";
+        o.dimensione = ImVec2(460.0f, 300.0f);
+        Finestra f("###finestra", &aperta, o);
+        if (f) etichetta("Corpo");
+    };
+    fotogrammi(3, corpo);
+    ImGuiWindow* f = finestra("###finestra");
+    ASSERT_NE(f, nullptr);
+    EXPECT_GT(f->Pos.x + f->Size.x, 600.0f) << "centred in the wide display first";
+    ImGui::GetIO().DisplaySize = ImVec2(600.0f, 400.0f);
+    fotogrammi(3, corpo);
+    EXPECT_GE(f->Pos.x, 0.0f);
+    EXPECT_GE(f->Pos.y, 0.0f);
+    EXPECT_LE(f->Pos.x + f->Size.x, 600.0f);
+    EXPECT_LE(f->Pos.y + f->Size.y, 400.0f);
+}
+
+}  // namespace
+}  // namespace carvesta::ui
