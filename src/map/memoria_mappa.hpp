@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "model/impostazioni.hpp"
@@ -22,6 +23,19 @@ enum class ModoCentro {
     Planata,  // gliding from lat/lon with the velocity below
 };
 
+// A wheel zoom on its way: the level it eases to, and the point of the
+// map's rectangle (from its middle, in points) that stays where it is.
+struct ZoomInCorso {
+    double obiettivo = 0.0;
+    double ancora_x = 0.0;
+    double ancora_y = 0.0;
+    // The level the last step left; a zoom set meanwhile by anything else
+    // (a button, a selection) ends the easing.
+    double lasciato = 0.0;
+
+    bool operator==(const ZoomInCorso&) const = default;
+};
+
 struct MemoriaMappa {
     ModoCentro modo = ModoCentro::Libero;
     double lat = LAT_REGIONE;
@@ -31,6 +45,7 @@ struct MemoriaMappa {
     // recent speed while the primary button pans the map (Esatto).
     double velocita_x = 0.0;
     double velocita_y = 0.0;
+    std::optional<ZoomInCorso> zoom_in_corso;
 
     // Rests exactly on the point; a running glide stops.
     void centra(double nuova_lat, double nuova_lon) {
@@ -38,12 +53,14 @@ struct MemoriaMappa {
         lat = nuova_lat;
         lon = nuova_lon;
         velocita_x = velocita_y = 0.0;
+        zoom_in_corso.reset();
     }
 
     // Takes the zoom only when it lies within 0 to 26; false otherwise.
     bool imposta_zoom(double nuovo) {
         if (!zoom_valido(nuovo)) return false;
         zoom = nuovo;
+        zoom_in_corso.reset();
         return true;
     }
 

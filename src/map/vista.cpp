@@ -38,18 +38,36 @@ PassoVista passo_vista(MemoriaMappa vista, const InputVista& input) {
     bool centro_mosso = false;
     const double dt = std::clamp(finito_o_zero(input.dt), 0.0, PASSO_MASSIMO);
 
-    // Wheel: the point under the pointer stays under it.
+    // Wheel: the steps move the level the zoom eases to; the point under the
+    // pointer stays under it all the way.
+    if (vista.zoom_in_corso && vista.zoom_in_corso->lasciato != c.zoom) vista.zoom_in_corso.reset();
     const double scatti = finito_o_zero(input.rotella);
-    const double nuovo = std::clamp(c.zoom + scatti * ZOOM_PER_SCATTO, ZOOM_MINIMO, ZOOM_MASSIMO);
-    if (nuovo != c.zoom) {
+    if (scatti != 0.0) {
+        const double base = vista.zoom_in_corso ? vista.zoom_in_corso->obiettivo : c.zoom;
         Punto scarto{0.0, 0.0};
         if (input.puntatore && punto_finito(*input.puntatore) && std::isfinite(input.larghezza) &&
             std::isfinite(input.altezza))
             scarto = {input.puntatore->x - input.larghezza / 2.0, input.puntatore->y - input.altezza / 2.0};
+        const double obiettivo = std::clamp(base + scatti * ZOOM_PER_SCATTO, ZOOM_MINIMO, ZOOM_MASSIMO);
+        if (obiettivo != c.zoom)
+            vista.zoom_in_corso = ZoomInCorso{obiettivo, scarto.x, scarto.y, c.zoom};
+        else
+            vista.zoom_in_corso.reset();
+    }
+    if (vista.zoom_in_corso) {
+        ZoomInCorso& z = *vista.zoom_in_corso;
+        // Exponential easing, the same whatever the frame rate.
+        double nuovo = z.obiettivo + (c.zoom - z.obiettivo) * std::exp(-VELOCITA_ZOOM * dt);
+        const bool arrivato = std::abs(nuovo - z.obiettivo) < ZOOM_ARRIVATO;
+        if (arrivato) nuovo = z.obiettivo;
         const double fattore = std::exp2(nuovo - c.zoom);
-        c.mondo = {(c.mondo.x + scarto.x) * fattore - scarto.x, (c.mondo.y + scarto.y) * fattore - scarto.y};
+        c.mondo = {(c.mondo.x + z.ancora_x) * fattore - z.ancora_x, (c.mondo.y + z.ancora_y) * fattore - z.ancora_y};
+        centro_mosso = centro_mosso || (nuovo != c.zoom && (z.ancora_x != 0.0 || z.ancora_y != 0.0));
         c.zoom = nuovo;
-        centro_mosso = centro_mosso || scarto.x != 0.0 || scarto.y != 0.0;
+        if (arrivato)
+            vista.zoom_in_corso.reset();
+        else
+            z.lasciato = nuovo;
     }
 
     if (input.trascinando) {
@@ -104,7 +122,7 @@ PassoVista passo_vista(MemoriaMappa vista, const InputVista& input) {
     PassoVista esito;
     esito.cambiata = vista.modo != prima.modo || vista.zoom != prima.zoom ||
                      (vista.modo != ModoCentro::Libero && (vista.lat != prima.lat || vista.lon != prima.lon));
-    esito.in_movimento = vista.modo == ModoCentro::Planata;
+    esito.in_movimento = vista.modo == ModoCentro::Planata || vista.zoom_in_corso.has_value();
     esito.vista = vista;
     return esito;
 }

@@ -12,6 +12,10 @@ namespace carvesta {
 
 // Zoom levels per wheel step (wheels and touch pads give fractions of a step).
 inline constexpr double ZOOM_PER_SCATTO = 0.5;
+// The wheel's zoom eases to its level at this rate per second (nine tenths
+// of the way in about 0.15 s), and counts as arrived this close to it.
+inline constexpr double VELOCITA_ZOOM = 15.0;
+inline constexpr double ZOOM_ARRIVATO = 0.001;
 // Longest time step a frame advances the glide by, in seconds.
 inline constexpr double PASSO_MASSIMO = 0.1;
 // Glide decay rate per second, the speed below which it stops and the fastest
@@ -41,8 +45,9 @@ struct PassoVista {
     bool in_movimento = false;  // still gliding: the next frame is wanted at once
 };
 
-// Applies one frame's input and advances the glide. The zoom comes out within
-// 0 to 26 and a number, the centre within the world.
+// Applies one frame's input and advances the glide and the wheel's easing.
+// The zoom comes out within 0 to 26 and a number, the centre within the
+// world; "in motion" while either goes on.
 PassoVista passo_vista(MemoriaMappa vista, const InputVista& input);
 
 // The primary button over the map in one frame.

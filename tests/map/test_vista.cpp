@@ -53,6 +53,22 @@ InputVista rotella(double scatti, std::optional<Punto> puntatore) {
     return i;
 }
 
+// The wheel's zoom eases over frames: one frame of 1/60 s after the other,
+// with no more input, until the view rests. Counts the frames in `quanti`.
+PassoVista a_riposo(PassoVista p, int* quanti = nullptr) {
+    InputVista fermo = nessun_input();
+    fermo.dt = 1.0 / 60.0;
+    int n = 0;
+    while (p.in_movimento && n < 1000) {
+        const bool cambiata = p.cambiata;
+        p = passo_vista(p.vista, fermo);
+        p.cambiata = p.cambiata || cambiata;
+        ++n;
+    }
+    if (quanti) *quanti = n;
+    return p;
+}
+
 Punto centro_mondo(const MemoriaMappa& m) {
     const auto [lat, lon] = m.centro();
     return proietta(lat, lon, m.zoom);
@@ -93,7 +109,7 @@ TEST(PassoVista, SenzaCentroProprioSiParteDallaPosizionePredefinita) {
     EXPECT_NEAR(b.y, atteso.y, 1e-6);
 
     // A wheel step at the middle keeps the default point: still no centre of its own.
-    const PassoVista z = passo_vista(MemoriaMappa{}, rotella(1.0, Punto{L / 2, A / 2}));
+    const PassoVista z = a_riposo(passo_vista(MemoriaMappa{}, rotella(1.0, Punto{L / 2, A / 2})));
     EXPECT_EQ(z.vista.modo, ModoCentro::Libero);
     EXPECT_DOUBLE_EQ(z.vista.zoom, ZOOM_REGIONE + ZOOM_PER_SCATTO);
     EXPECT_TRUE(z.cambiata);
@@ -116,13 +132,50 @@ TEST(PassoVista, LaRotellaTieneFermoIlPuntoSottoIlPuntatore) {
         const MemoriaMappa prima = vista_esatta();
         const Punto sotto = c.puntatore.value_or(Punto{L / 2, A / 2});
         const PosizioneGeo punto = proiezione(prima).deproietta(sotto);
-        const PassoVista p = passo_vista(prima, rotella(c.scatti, c.puntatore));
-        EXPECT_TRUE(p.cambiata);
+        const PassoVista primo = passo_vista(prima, rotella(c.scatti, c.puntatore));
+        EXPECT_TRUE(primo.in_movimento) << "the zoom eases over the next frames";
+        // Halfway the point stays under the pointer too.
+        InputVista fermo = nessun_input();
+        fermo.dt = 1.0 / 60.0;
+        const PassoVista meta = passo_vista(primo.vista, fermo);
+        EXPECT_TRUE(meta.cambiata);
+        const Punto a_meta = proiezione(meta.vista).proietta(punto.lat, punto.lon);
+        EXPECT_NEAR(a_meta.x, sotto.x, 1e-6);
+        EXPECT_NEAR(a_meta.y, sotto.y, 1e-6);
+        int fotogrammi = 0;
+        const PassoVista p = a_riposo(meta, &fotogrammi);
+        EXPECT_FALSE(p.in_movimento);
+        EXPECT_LT(fotogrammi, 40) << "at rest within about half a second";
         EXPECT_DOUBLE_EQ(p.vista.zoom, 12.0 + c.scatti * ZOOM_PER_SCATTO);
         const Punto dopo = proiezione(p.vista).proietta(punto.lat, punto.lon);
         EXPECT_NEAR(dopo.x, sotto.x, 1e-6);
         EXPECT_NEAR(dopo.y, sotto.y, 1e-6);
     }
+}
+
+TEST(PassoVista, ScattiDiFilaSiSommanoEUnoZoomDatoAltroveFermaLAndata) {
+    InputVista fermo = nessun_input();
+    fermo.dt = 1.0 / 60.0;
+    // A second step while the first still eases: the level goes on from
+    // where the first was headed, not from where the view is now.
+    PassoVista p = passo_vista(vista_esatta(), rotella(1.0, Punto{200.0, 200.0}));
+    p = passo_vista(p.vista, fermo);
+    InputVista ancora = rotella(1.0, Punto{200.0, 200.0});
+    ancora.dt = 1.0 / 60.0;
+    p = a_riposo(passo_vista(p.vista, ancora));
+    EXPECT_DOUBLE_EQ(p.vista.zoom, 12.0 + 2.0 * ZOOM_PER_SCATTO);
+
+    // "Zoom avanti" or a selection sets the zoom meanwhile: the easing ends there.
+    p = passo_vista(vista_esatta(), rotella(2.0, Punto{200.0, 200.0}));
+    p = passo_vista(p.vista, fermo);
+    MemoriaMappa m = p.vista;
+    m.zoom = 16.0;  // as the dispatcher writes it
+    p = passo_vista(m, fermo);
+    EXPECT_FALSE(p.in_movimento);
+    EXPECT_DOUBLE_EQ(p.vista.zoom, 16.0);
+    m = passo_vista(vista_esatta(), rotella(2.0, std::nullopt)).vista;
+    EXPECT_TRUE(m.imposta_zoom(5.0));
+    EXPECT_FALSE(passo_vista(m, fermo).in_movimento);
 }
 
 TEST(PassoVista, LoZoomRestaTraZeroEVentiseiEdEUnNumero) {
@@ -145,7 +198,8 @@ TEST(PassoVista, LoZoomRestaTraZeroEVentiseiEdEUnNumero) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        const PassoVista p = passo_vista(vista_esatta(46.3, 8.88, c.zoom), rotella(c.scatti, Punto{650.0, 120.0}));
+        const PassoVista p =
+            a_riposo(passo_vista(vista_esatta(46.3, 8.88, c.zoom), rotella(c.scatti, Punto{650.0, 120.0})));
         EXPECT_DOUBLE_EQ(p.vista.zoom, c.atteso);
         EXPECT_EQ(p.cambiata, c.cambiata);
         EXPECT_TRUE(std::isfinite(p.vista.lat) && std::isfinite(p.vista.lon));
