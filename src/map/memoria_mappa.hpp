@@ -1,8 +1,12 @@
 #pragma once
 // What the application state keeps of the map: the view memory (centre mode,
-// centre, zoom, glide) and the handles of the base-map tile layers.
+// centre, zoom, glide), the pin placement mode, the search marker and the
+// handles of the base-map tile layers.
 
 #include <array>
+#include <variant>
+#include <string>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -72,6 +76,34 @@ struct MemoriaMappa {
     }
 
     bool operator==(const MemoriaMappa&) const = default;
+};
+
+// Pin placement mode.
+namespace posizionamento {
+struct Nessuno {
+    bool operator==(const Nessuno&) const = default;
+};
+// The next primary click on the map opens the editor for a new job there.
+struct NuovoLavoro {
+    bool operator==(const NuovoLavoro&) const = default;
+};
+// The next primary click on the map moves this job's pin there.
+struct Spostamento {
+    std::uint64_t id = 0;
+    bool operator==(const Spostamento&) const = default;
+};
+}  // namespace posizionamento
+
+using Posizionamento =
+    std::variant<posizionamento::Nessuno, posizionamento::NuovoLavoro, posizionamento::Spostamento>;
+
+// The search marker on the map.
+struct Segnaposto {
+    std::string etichetta;
+    double lat = 0.0;
+    double lon = 0.0;
+
+    bool operator==(const Segnaposto&) const = default;
 };
 
 // One downloading base-map layer; defined with the tile layers.

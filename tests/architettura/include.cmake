@@ -14,7 +14,7 @@ set(permessi_search "piattaforma;model;rete")
 set(permessi_anteprime "piattaforma;model;ui_immagini;immagini")
 set(permessi_aggiornamenti "piattaforma;model;rete")
 set(permessi_map "piattaforma;model;rete;immagini;ui_immagini")
-set(permessi_map/ui "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;ui_immagini;app/nucleo;ui")
+set(permessi_map/ui "piattaforma;model;rete;anteprime;map;immagini;ui_immagini;ui")
 set(permessi_app/nucleo "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;ui_immagini")
 set(permessi_app/interfaccia "piattaforma;model;rete;search;anteprime;aggiornamenti;map;immagini;ui_immagini;ui;map/ui;app/nucleo")
 

@@ -48,7 +48,7 @@ protected:
                                 (f.risposta.rettangolo.min.y + f.risposta.rettangolo.max.y) * 0.5f);
         destra = f.risposta.rettangolo.max.x;
         alto = f.risposta.rettangolo.min.y;
-        for (Azione& a : l.disegna(f, stato).azioni) azioni.push_back(a);
+        for (AzioneMappa& a : l.disegna(f, stato).azioni) azioni.push_back(a);
     }
     std::function<void()> c() {
         return [this] { corpo(); };
@@ -62,7 +62,7 @@ protected:
     std::optional<std::pair<double, double>> punto_menu;
     std::optional<Segnaposto> segnaposto;
     std::optional<std::uint64_t> selezionato;
-    std::vector<Azione> azioni;
+    std::vector<AzioneMappa> azioni;
     ImVec2 centro_schermo;
     float destra = 0, alto = 0;
 };
@@ -71,13 +71,13 @@ TEST_F(LivelloDiProva, IlPinDipintoSopraPrendeIlClic) {
     fotogramma(c());  // lays the map out once to know where it is
     const ImVec2 pin(centro_schermo.x, centro_schermo.y - 20.0f);
     clic(pin, c());
-    EXPECT_EQ(azioni, std::vector<Azione>{azione::ApriCartella{8}});
+    EXPECT_EQ(azioni, std::vector<AzioneMappa>{azione::ApriCartella{8}});
 
     // The selected job moves on top and takes the click.
     azioni.clear();
     selezionato = 7;
     clic(pin, c());
-    EXPECT_EQ(azioni, std::vector<Azione>{azione::ApriCartella{7}});
+    EXPECT_EQ(azioni, std::vector<AzioneMappa>{azione::ApriCartella{7}});
 }
 
 TEST_F(LivelloDiProva, PosizionamentoSullaMappaETrascinamento) {
@@ -113,14 +113,14 @@ TEST_F(LivelloDiProva, SegnapostoBottoniEClicDestro) {
     fotogramma(c());
     posizionamento = posizionamento::Spostamento{3};
     clic(centro_schermo, c());
-    EXPECT_EQ(azioni, (std::vector<Azione>{azione::NuovoLavoroQui{9.0, 46.0}}));
+    EXPECT_EQ(azioni, (std::vector<AzioneMappa>{azione::NuovoLavoroQui{9.0, 46.0}}));
 
     azioni.clear();
     posizionamento = posizionamento::Nessuno{};
     clic(ImVec2(destra - 30.0f, alto + 30.0f), c());
     clic(ImVec2(destra - 30.0f, alto + 68.0f), c());
     clic(ImVec2(destra - 30.0f, alto + 106.0f), c());
-    EXPECT_EQ(azioni, (std::vector<Azione>{azione::ZoomAvanti{}, azione::ZoomIndietro{}, azione::VistaIntera{}}));
+    EXPECT_EQ(azioni, (std::vector<AzioneMappa>{azione::ZoomAvanti{}, azione::ZoomIndietro{}, azione::VistaIntera{}}));
 
     azioni.clear();
     clic(ImVec2(centro_schermo.x - 150.0f, centro_schermo.y), c(), 1);

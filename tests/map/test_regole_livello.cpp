@@ -41,7 +41,7 @@ TEST(RegoleLivello, ClicPerModoEBersaglio) {
         const char* nome;
         Posizionamento modo;
         ImVec2 punto;
-        std::vector<Azione> attese;
+        std::vector<AzioneMappa> attese;
     };
     const Caso casi[] = {
         {"mappa vuota, nessun modo", nessuno, ImVec2(500, 400), {}},

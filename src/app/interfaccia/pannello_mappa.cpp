@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <variant>
 
 #include "app/nucleo/archivi.hpp"
 #include "map/livelli.hpp"
@@ -11,7 +12,8 @@
 
 namespace carvesta::interfaccia {
 
-void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, FonteTile* fonte, const MenuPin& menu_pin) {
+void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, FonteTile* fonte,
+                    const MenuLavoroMappa& menu_lavoro) {
     const Attribuzione attribuzione = attribuzione_mappa(app.impostazioni.sfondo);
 
     LivelloLavori livello;
@@ -27,7 +29,10 @@ void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, Fonte
     livello.cache_anteprime = app.cache_anteprime.get();
     livello.attribuzione = std::string(attribuzione.testo);
     livello.link_attribuzione = std::string(attribuzione.link);
-    livello.menu_pin = menu_pin;
+    // A pin's menu and a click on the map never come in one frame (the open
+    // menu keeps the map from the pointer), so its entries simply follow.
+    CodaAzioni dal_menu;
+    if (menu_lavoro) livello.menu_pin = [&](const Lavoro& lavoro) { menu_lavoro(lavoro, dal_menu); };
     livello.gui = app.servizi.gui;
 
     const FotogrammaMappa mappa =
@@ -36,7 +41,8 @@ void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, Fonte
     if (mappa.risposta.cambiata && app.servizi.gui) app.servizi.gui->richiedi_ridisegno();
 
     LivelloLavori::Esito esito = livello.disegna(mappa, stato.livello);
-    for (Azione& a : esito.azioni) coda.push_back(std::move(a));
+    for (AzioneMappa& a : esito.azioni) std::visit([&](auto& v) { coda.push_back(std::move(v)); }, a);
+    for (Azione& a : dal_menu) coda.push_back(std::move(a));
 
     switch (esito.cursore) {
         case CursoreMappa::Mano: ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); break;

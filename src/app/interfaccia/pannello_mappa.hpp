@@ -17,8 +17,12 @@ struct StatoPannelloMappa {
     bool in_movimento = false;  // the view glides: frames go on
 };
 
-// `fonte` is the drawn layer's tiles (null: none); `menu_pin` the job menu
+// The job menu of a pin: its entries append to the queue given.
+using MenuLavoroMappa = std::function<void(const Lavoro& lavoro, CodaAzioni& coda)>;
+
+// `fonte` is the drawn layer's tiles (null: none); `menu_lavoro` the job menu
 // of a pin.
-void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, FonteTile* fonte, const MenuPin& menu_pin);
+void pannello_mappa(CodaAzioni& coda, App& app, StatoPannelloMappa& stato, FonteTile* fonte,
+                    const MenuLavoroMappa& menu_lavoro);
 
 }  // namespace carvesta::interfaccia

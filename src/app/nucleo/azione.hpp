@@ -9,13 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "map/azioni_mappa.hpp"
+
 namespace carvesta {
 
+// The map's own actions (map/azioni_mappa.hpp) and those of the panels.
 namespace azione {
-struct ApriCartella {
-    std::uint64_t id = 0;
-    bool operator==(const ApriCartella&) const = default;
-};
 struct Modifica {
     std::uint64_t id = 0;
     bool operator==(const Modifica&) const = default;
@@ -28,30 +27,10 @@ struct IniziaSpostamento {
     std::uint64_t id = 0;
     bool operator==(const IniziaSpostamento&) const = default;
 };
-struct SpostaPin {
-    double lon = 0.0;
-    double lat = 0.0;
-    std::uint64_t id = 0;
-    bool operator==(const SpostaPin&) const = default;
-};
-struct NuovoLavoroQui {
-    double lon = 0.0;
-    double lat = 0.0;
-    bool operator==(const NuovoLavoroQui&) const = default;
-};
 struct Seleziona {
     std::uint64_t id = 0;
     bool centra = false;
     bool operator==(const Seleziona&) const = default;
-};
-struct ZoomAvanti {
-    bool operator==(const ZoomAvanti&) const = default;
-};
-struct ZoomIndietro {
-    bool operator==(const ZoomIndietro&) const = default;
-};
-struct VistaIntera {
-    bool operator==(const VistaIntera&) const = default;
 };
 struct ApriArchivio {
     std::string percorso;

@@ -1,36 +1,18 @@
 #pragma once
-// The small value types of the application state that the map and the
-// panels read and fill: placement mode, job editor, notice, search marker.
-// Plain values, so that a panel's signature needs this header and not the
-// whole state.
+// The small value types of the application state that the panels read and
+// fill: job editor and notice (the map's own, placement mode and search
+// marker, are in map/memoria_mappa.hpp). Plain values, so that a panel's
+// signature needs this header and not the whole state.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "map/memoria_mappa.hpp"
 #include "model/archivio.hpp"
 
 namespace carvesta {
-
-// Pin placement mode.
-namespace posizionamento {
-struct Nessuno {
-    bool operator==(const Nessuno&) const = default;
-};
-// The next primary click on the map opens the editor for a new job there.
-struct NuovoLavoro {
-    bool operator==(const NuovoLavoro&) const = default;
-};
-// The next primary click on the map moves this job's pin there.
-struct Spostamento {
-    std::uint64_t id = 0;
-    bool operator==(const Spostamento&) const = default;
-};
-}  // namespace posizionamento
-
-using Posizionamento =
-    std::variant<posizionamento::Nessuno, posizionamento::NuovoLavoro, posizionamento::Spostamento>;
 
 // A number no job editor opened before has had (main thread).
 inline std::uint64_t nuova_generazione_form() {
@@ -60,15 +42,6 @@ struct Avviso {
     std::optional<std::string> cartella_da_creare;
 
     bool operator==(const Avviso&) const = default;
-};
-
-// The search marker on the map.
-struct Segnaposto {
-    std::string etichetta;
-    double lat = 0.0;
-    double lon = 0.0;
-
-    bool operator==(const Segnaposto&) const = default;
 };
 
 }  // namespace carvesta

@@ -198,7 +198,7 @@ LivelloLavori::Esito LivelloLavori::disegna(const FotogrammaMappa& mappa, StatoL
         for (const Lavoro* l : lavori)
             if (stato.menu_pin && l->id == *stato.menu_pin) lavoro = l;
         if (lavoro && menu_pin)
-            menu_pin(*lavoro, esito.azioni);
+            menu_pin(*lavoro);
         else
             menu.chiudi();  // its job is gone
     } else {

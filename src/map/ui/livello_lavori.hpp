@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/nucleo/azione.hpp"
-#include "app/nucleo/tipi_stato.hpp"
+#include "map/azioni_mappa.hpp"
+#include "map/memoria_mappa.hpp"
 #include "map/ui/regole_livello.hpp"
 #include "map/ui/widget_mappa.hpp"
 #include "model/archivio.hpp"
@@ -35,8 +35,8 @@ struct StatoLivelloLavori {
 };
 
 // The job menu of a pin, given by the caller so that the map does not
-// depend on the panels.
-using MenuPin = std::function<void(const Lavoro& lavoro, std::vector<Azione>& azioni)>;
+// depend on the panels: its entries go to the caller's own queue.
+using MenuPin = std::function<void(const Lavoro& lavoro)>;
 
 struct LivelloLavori {
     Posizionamento posizionamento;
@@ -55,7 +55,7 @@ struct LivelloLavori {
     ManigliaGui gui;  // for the preview loaders' repaint
 
     struct Esito {
-        std::vector<Azione> azioni;
+        std::vector<AzioneMappa> azioni;
         CursoreMappa cursore = CursoreMappa::Freccia;
         std::optional<std::string> link_da_aprire;
         // A hover text becomes due then: a frame is wanted no later.

@@ -11,7 +11,7 @@ std::optional<std::size_t> bersaglio_in_cima(const std::vector<Bersaglio>& in_or
     return std::nullopt;
 }
 
-Azione azione_bottone(std::size_t indice) {
+AzioneMappa azione_bottone(std::size_t indice) {
     switch (indice) {
         case 0: return azione::ZoomAvanti{};
         case 1: return azione::ZoomIndietro{};

@@ -19,9 +19,9 @@
 
 #include <imgui.h>
 
-#include "app/nucleo/azione.hpp"
-#include "app/nucleo/tipi_stato.hpp"
+#include "map/azioni_mappa.hpp"
 #include "map/geo.hpp"
+#include "map/memoria_mappa.hpp"
 #include "model/archivio.hpp"
 
 namespace carvesta {
@@ -58,7 +58,7 @@ enum class CursoreMappa { Freccia, Mirino, Mano };
 // What the layer does with this frame's input.
 struct EsitoLivello {
     std::optional<std::size_t> sotto;  // the target under the pointer
-    std::vector<Azione> azioni;
+    std::vector<AzioneMappa> azioni;
     // Set: the new value of the remembered right-click point (which may be
     // "none" when the pointer position was unknown).
     std::optional<std::optional<std::pair<double, double>>> nuovo_punto_menu;
@@ -72,7 +72,7 @@ struct EsitoLivello {
 using Deproiezione = std::function<std::pair<double, double>(ImVec2)>;
 
 // The three map buttons' actions, top to bottom.
-Azione azione_bottone(std::size_t indice);
+AzioneMappa azione_bottone(std::size_t indice);
 
 EsitoLivello interpreta_input(const std::vector<Bersaglio>& in_ordine, const InputLivello& input,
                               const Posizionamento& posizionamento, const std::optional<Segnaposto>& segnaposto,

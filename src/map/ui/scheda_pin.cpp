@@ -83,7 +83,7 @@ std::string coordinate_da_copiare(double lat, double lon) {
     return con_decimali(lat, 6) + ", " + con_decimali(lon, 6);
 }
 
-void menu_mappa(const std::optional<std::pair<double, double>>& punto, std::vector<Azione>& azioni) {
+void menu_mappa(const std::optional<std::pair<double, double>>& punto, std::vector<AzioneMappa>& azioni) {
     if (!punto) return;
     const auto [lon, lat] = *punto;
     ui::etichetta_secondaria(coordinate_menu(lat, lon));

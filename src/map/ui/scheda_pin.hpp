@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "app/nucleo/azione.hpp"
+#include "map/azioni_mappa.hpp"
 #include "model/archivio.hpp"
 #include "piattaforma/contesto_gui.hpp"
 
@@ -29,7 +29,7 @@ void scheda_pin(std::string_view archivio_base, const Lavoro& lavoro, Anteprime*
 // The map's context menu at the remembered point (longitude, latitude): its
 // coordinates, "Aggiungi lavoro qui" and "Copia coordinate". Empty without a
 // point.
-void menu_mappa(const std::optional<std::pair<double, double>>& punto, std::vector<Azione>& azioni);
+void menu_mappa(const std::optional<std::pair<double, double>>& punto, std::vector<AzioneMappa>& azioni);
 
 // The two texts of the menu: "46.12346, 8.98765" and "46.123457, 8.987654".
 std::string coordinate_menu(double lat, double lon);
