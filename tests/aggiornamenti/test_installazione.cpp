@@ -38,9 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using prova::ServerProva;
 
-[[maybe_unused]] ::testing::Environment* const senza_proxy =
-    ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
-
 std::string leggi(const std::string& percorso) {
     std::ifstream f(percorso, std::ios::binary);
     std::ostringstream s;

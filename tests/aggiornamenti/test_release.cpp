@@ -22,9 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using prova::ServerProva;
 
-[[maybe_unused]] ::testing::Environment* const senza_proxy =
-    ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
-
 const std::string ASSET(ASSET_PROGRAMMA);
 
 // What a check's outcome reads as, for comparing and printing.

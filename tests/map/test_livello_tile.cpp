@@ -29,9 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 using prova::ServerProva;
 
-[[maybe_unused]] ::testing::Environment* const senza_proxy =
-    ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
-
 std::string nome(const ChiaveTile& c) {
     return std::to_string(c.zoom) + "/" + std::to_string(c.x) + "/" + std::to_string(c.y);
 }

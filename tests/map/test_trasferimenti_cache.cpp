@@ -25,9 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using prova::ServerProva;
 
-[[maybe_unused]] ::testing::Environment* const senza_proxy =
-    ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
-
 const Istante T0 = Istante(std::chrono::sys_days(std::chrono::year(2025) / 3 / 10)) + 8h;
 
 using Campi = std::vector<std::pair<std::string, std::string>>;

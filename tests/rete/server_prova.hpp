@@ -333,7 +333,8 @@ private:
 };
 
 // Requests to 127.0.0.1 must not go through a proxy of the machine that runs
-// the tests: register with ::testing::AddGlobalTestEnvironment.
+// the tests: every test program that talks to these peers clears the proxy
+// variables before its first test (a test may still set its own).
 class AmbienteSenzaProxy : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -342,6 +343,9 @@ public:
             ::unsetenv(nome);
     }
 };
+
+// Registered once per test program, whichever of its files include this header.
+inline ::testing::Environment* const senza_proxy = ::testing::AddGlobalTestEnvironment(new AmbienteSenzaProxy);
 
 // A proxy that understands only CONNECT: it records each request line,
 // tunnels to the named port on 127.0.0.1 and relays bytes both ways.

@@ -23,9 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using prova::ServerProva;
 
-[[maybe_unused]] ::testing::Environment* const senza_proxy =
-    ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
-
 std::string descrivi(const Risultato<Risposta, ErroreHttp>& e) {
     if (e.ok()) return "risposta " + std::to_string(e.valore().stato) + ", " +
                        std::to_string(e.valore().corpo.size()) + " byte";

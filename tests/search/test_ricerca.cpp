@@ -22,9 +22,6 @@ using namespace std::chrono_literals;
 using prova::GuiFinta;
 using prova::ServerProva;
 
-[[maybe_unused]] ::testing::Environment* const senza_proxy =
-    ::testing::AddGlobalTestEnvironment(new prova::AmbienteSenzaProxy);
-
 
 ConfigurazioneRicerca verso(const std::string& base) {
     ConfigurazioneRicerca conf;
