@@ -24,9 +24,6 @@ constexpr ImU32 TESTO_ATTRIBUZIONE = stile::rgb(40, 40, 40);
 constexpr const char* MENU_MAPPA = "##menu_mappa";
 constexpr const char* MENU_PIN = "##menu_pin";
 
-ImVec2 a_imvec(Punto p) { return ImVec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
-ImU32 colore_di(const Rgb& c) { return stile::rgb(c[0], c[1], c[2]); }
-
 // A pin that passed the culling.
 struct PinDisegnato {
     const Lavoro* lavoro;
@@ -148,7 +145,7 @@ LivelloLavori::Esito LivelloLavori::disegna(const FotogrammaMappa& mappa, StatoL
         const bool sopra = sotto && sotto->tipo == Bersaglio::Tipo::Pin && sotto->id == p.lavoro->id;
         const bool evidenziato = sopra || (selezionato && *selezionato == p.lavoro->id);
         const AspettoPin aspetto = archivio ? aspetto_pin(*p.lavoro, *archivio) : AspettoPin{};
-        disegna_pin(lista, p.punta.x, p.punta.y, colore_di(aspetto.colore), aspetto.simbolo, evidenziato);
+        disegna_pin(lista, p.punta.x, p.punta.y, stile::rgb(aspetto.colore), aspetto.simbolo, evidenziato);
         if (etichetta_visibile(evidenziato, mostra_etichette, proiezione.zoom)) {
             const ui::Disposizione d =
                 ui::disponi(ui::testo_formattato(nome_visualizzato(*p.lavoro), 10.5f, stile::NERO, true, 1.0f));

@@ -22,7 +22,6 @@ constexpr float ALTEZZA_ANTEPRIMA = 240.0f;
 // The card grows with its rows up to this width, then wraps them (pixels).
 constexpr float A_CAPO_SCHEDA = 320.0f;
 
-ImU32 colore_di(const Rgb& c) { return stile::rgb(c[0], c[1], c[2]); }
 
 void riga_anteprima(std::string_view base, const Lavoro& lavoro, Anteprime& anteprime, const ManigliaGui& gui) {
     const std::optional<std::string> percorso = percorso_immagine(base, lavoro);
@@ -43,7 +42,7 @@ void chip_categoria(const Categoria& categoria) {
     const ImVec2 inizio = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(10.0f, 10.0f));
     ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(inizio.x + 1.0f, inizio.y + 1.0f),
-                                              ImVec2(inizio.x + 9.0f, inizio.y + 9.0f), colore_di(categoria.colore));
+                                              ImVec2(inizio.x + 9.0f, inizio.y + 9.0f), stile::rgb(categoria.colore));
     ImGui::SameLine();
     ui::etichetta(ui::testo_formattato(categoria.nome, 11.0f, stile::NERO, false, 1.2f));
 }

@@ -9,8 +9,6 @@ namespace carvesta {
 
 namespace {
 
-ImVec2 a_imvec(Punto p) { return ImVec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
-
 void disegna_tile(ImDrawList* lista, const Proiezione& proiezione, FonteTile& fonte) {
     const std::vector<TileDaDisegnare> visibili = tile_visibili(proiezione, fonte.zoom_massimo());
     const std::vector<std::optional<TextureTile>> texture = fonte.tile_del_fotogramma(visibili);

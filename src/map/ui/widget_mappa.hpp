@@ -22,6 +22,9 @@
 
 namespace carvesta {
 
+// A point of the map's pixel space as ImGui draws it.
+inline ImVec2 a_imvec(Punto p) { return ImVec2(static_cast<float>(p.x), static_cast<float>(p.y)); }
+
 // What the widget needs of a tile layer, frame by frame.
 class FonteTile {
 public:
